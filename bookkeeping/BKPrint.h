@@ -27,7 +27,8 @@ struct TReportDevice {
   // program.
   std::function<TTextMetrics*()> metrics;
   // Runs `print` with the options printer, or with nullptr when no printer
-  // could be opened.
+  // could be opened; not at all when the reader cancelled the PDF file the
+  // printer asked for.
   std::function<void(const std::function<void(TPrintCanvas*)>& print)> withPrinter;
 };
 void InstallReportDevice(TReportDevice device);

@@ -1,5 +1,6 @@
 #include "bookkeeping/BKPrintGui.h"
 
+#include <QApplication>
 #include <QPrinter>
 
 #include "bookkeeping/BKPrint.h"
@@ -13,7 +14,12 @@ void InstallReportPrinting() {
     return &metrics;
   };
   device.withPrinter = [](const std::function<void(TPrintCanvas*)>& print) {
-    const std::unique_ptr<QPrinter> printer = OpenOptionsPrinter();
+    // The PDF file printer needs its file's name, as every other print of
+    // the program asks it; a reader who cancels prints nothing and needs no
+    // error.
+    QString pdf;
+    if (OptionsPrinterIsPdf() && !AskPdfFileName(QApplication::activeWindow(), pdf)) return;
+    const std::unique_ptr<QPrinter> printer = OpenOptionsPrinter(pdf);
     if (!printer) {
       print(nullptr);
       return;

@@ -163,9 +163,10 @@ bool ExtractOptions(const QString& optionsFile) {
     BooksCtl->SelectedMonth = MonthName(MonthToNumber(QFileInfo(name).suffix()));
     QStringList fileNames;
     bool editBooks = false;
-    if (!ExtractBooks(fileNames, false, true, editBooks)) {
+    if (!ExtractBooks(fileNames, false, true, editBooks) || HasEntryWithoutAccounts()) {
       (void)MessageBox(QStringLiteral("Formatting/Reconcilation Errors in file: ") + file, 1, 4,
                        QStringLiteral("Books"));
+      BooksCtl->Entries.clear();  // a month with errors gives nothing, not the rest of its lines
     }
     for (int i = 0; i < BooksCtl->Entries.size(); ++i) {
       const QString debit = GetFormattedDebitAccountCode(i);

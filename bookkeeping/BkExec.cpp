@@ -93,6 +93,11 @@ QString EnsureMissingChequeList() {
   return file;
 }
 
+bool ExtractMonthEntries(QStringList& editFiles) {
+  bool editBooks = false;
+  return ExtractBooks(editFiles, false, false, editBooks) && !HasEntryWithoutAccounts();
+}
+
 QString SetOutputFile(const QString& reportName, bool printer, bool toFile) {
   if (printer) {
     BooksCtl->ReportFileName = QStringLiteral("PRN");

@@ -35,6 +35,11 @@ QStringList MissingChequeTemplate();
 // missing; its name.
 QString EnsureMissingChequeList();
 
+// The month's entries for a report or an exchange, read outside the check.
+// False also when a line's accounts are wrong: outside the check such a
+// line is kept as a bare date, and the report would leave it out unseen.
+bool ExtractMonthEntries(QStringList& editFiles);
+
 // Where a report goes: "PRN" to the printer, else the client folder +
 // `reportName` when printing to a file, else a fresh temporary file. Sets
 // BooksCtl's ReportFileName and returns it.

@@ -262,6 +262,10 @@ void TBooksProcess::Create() {
   Button(QStringLiteral("CmdEditTaxStatement"))->setEnabled(tax);
   Button(QStringLiteral("CmdPrintTaxStatement"))->setEnabled(tax);
   if (client) {
+    // The dialog is made anew whenever the editor it gave way to closes:
+    // an account added to the table just now counts from here on.
+    (void)BooksCtl->ReadAccountTable();
+    BooksCtl->SetCurrentYear();
     setWindowTitle(captionBase_ + QStringLiteral(" <") + BooksCtl->Title.trimmed() + QLatin1Char(' ') +
                    BooksCtl->SelectedMonth + QLatin1Char(' ') + BooksCtl->SelectedYear + QLatin1Char('>'));
     BooksCtl->ReportFileName = GetReportFileName();
@@ -270,8 +274,7 @@ void TBooksProcess::Create() {
     // books would pass their checks against a fiscal year of nonsense.
     if (!BooksCtl->HasYearEndMonth()) {
       (void)MessageBox(QStringLiteral("The account table Books.Ttl has no \"opt\" line giving the fiscal "
-                                      "year-end month (01 to 12). Add it with Account Table, then choose "
-                                      "the client again."),
+                                      "year-end month (01 to 12). Add it with Account Table."),
                        mtError, 0, QStringLiteral("Books"));
     }
   } else {
@@ -379,8 +382,7 @@ void TBooksProcess::Finish(const QString& output) {
 void TBooksProcess::PrintChecked(const QString& reportName,
                                  const std::function<void(const QString&)>& print) {
   const QString out = SetOutput(reportName);
-  bool editBooks = false;
-  if (!ExtractBooks(editFiles_, false, false, editBooks)) {
+  if (!ExtractMonthEntries(editFiles_)) {
     fileOutput_->setChecked(false);
     CmdProcessCheckClick();
     return;
@@ -405,8 +407,7 @@ void TBooksProcess::CmdProcessInternetClick() {
 
 // The cheque printer over the month's checked entries.
 void TBooksProcess::CmdPrintChequesClick() {
-  bool editBooks = false;
-  if (!ExtractBooks(editFiles_, false, false, editBooks)) {
+  if (!ExtractMonthEntries(editFiles_)) {
     CmdProcessCheckClick();
     return;
   }
@@ -419,8 +420,7 @@ void TBooksProcess::CmdPrintChequesClick() {
 
 // The delimited export or import of the month's checked entries.
 void TBooksProcess::Exchange(const std::function<bool()>& run) {
-  bool editBooks = false;
-  if (ExtractBooks(editFiles_, false, false, editBooks)) {
+  if (ExtractMonthEntries(editFiles_)) {
     (void)run();
   } else {
     CmdProcessCheckClick();

@@ -30,8 +30,19 @@ bool TBooksCtl::HasYearEndMonth() const {
 }
 
 bool TBooksCtl::BooksCtlInit() {
-  Accounts.clear();
   ChequeNumber = 0;
+  if (!ReadAccountTable()) return false;
+  if (LoadFromFileEx(ChequeControl, GetChequeControlFile()) && !ChequeControl.isEmpty()) {
+    ChequeNumber = ChequeControl.first().trimmed().toInt();
+  }
+  return true;
+}
+
+bool TBooksCtl::ReadAccountTable() {
+  Accounts.clear();
+  Title.clear();
+  YearEndMonth.clear();
+  DivisionTitles = {};
   if (!LoadFromFileEx(ControlLines, GetAccountControlFileName())) {
     ControlLines.clear();
     return false;
@@ -56,9 +67,6 @@ bool TBooksCtl::BooksCtlInit() {
       Accounts << GetMajorCode(key) + QLatin1Char(' ') + KeyText(line, key).trimmed();
   }
   Accounts.sort();
-  if (LoadFromFileEx(ChequeControl, GetChequeControlFile()) && !ChequeControl.isEmpty()) {
-    ChequeNumber = ChequeControl.first().trimmed().toInt();
-  }
   return true;
 }
 

@@ -28,6 +28,10 @@ class TBooksCtl {
   // Reads Books.Ttl and Cheques.Ctl of ClientPath. False when Books.Ttl
   // cannot be read (the tables then stay empty).
   bool BooksCtlInit();
+  // Reads Books.Ttl again, in place of what was read before: the title,
+  // the year-end month, the divisions and the accounts. False when it
+  // cannot be read (the tables are then empty).
+  bool ReadAccountTable();
   // FiscalYearStart and FiscalYearEnd from YearEndMonth, CurrentMonth and
   // CurrentYear.
   void SetCurrentYear();

@@ -503,3 +503,8 @@ bool IsChequeNumberOnBankAccount(int i) {
   const QString reference = Field(i, 5);
   return Field(i, 3) == QLatin1String("a010") && !reference.isEmpty() && reference[0].isDigit();
 }
+
+bool HasEntryWithoutAccounts() {
+  return std::any_of(BooksCtl->Entries.cbegin(), BooksCtl->Entries.cend(),
+                     [](const QString& entry) { return !entry.contains(u' '); });
+}

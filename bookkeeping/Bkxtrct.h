@@ -48,6 +48,10 @@ QString BookErrorText(TBookError kind);
 // Cheque numbers written "##" are filled in (book file and Cheques.Ctl)
 // while the run has no error. A missing book file gives false, silently.
 bool ExtractBooks(QStringList& fileNames, bool checkMode, bool extractMode, bool& editBooks);
+// Whether an entry of BooksCtl's Entries is a date alone: outside check
+// mode a line whose accounts are wrong is kept so, where the check refuses
+// it.
+bool HasEntryWithoutAccounts();
 
 // Removes every line beginning exactly "*** Error ". True when any went.
 bool DeleteErrorCodes(QStringList& lines);

@@ -64,7 +64,7 @@ const std::vector<TMenuItemDef> kMenu = {
     {"AudioStartReadingFromCurrentVerse", "mnuAudio", miAudioStartReadingFromCurrentVerse, 8, "Start Reading From Current Verse*", kItem, false, false, false},
     {"AudioDiagnosticsTestAudio", "mnuAudio", 0, 115, "Test Audio*", kItem, false, false, false},
 
-    {"mnuMailing", "", 0, -1, "Customer File", kSubMenu, true, false, false},
+    {"mnuMailing", "", 0, -1, "&Customer File", kSubMenu, true, false, false},
     {"MailOrders", "mnuMailing", 0, -1, "Orders", kItem, true, false, false},
     {"MailInventory", "mnuMailing", 0, -1, "Inventory", kItem, true, false, false},
     {"MailIndex", "mnuMailing", 0, -1, "Index", kItem, true, false, false},

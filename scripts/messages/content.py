@@ -717,7 +717,7 @@ lines(206, "Client Memo", "&Memo:")
 lines(207, "Combine Duplicate Records", "&Records:", "&Combine")
 lines(208, "Mailing Configuration", "&Organisation:", "&Address:")
 lines(209, "Custom Item", "&Item:", "&Price:")
-lines(210, "Customer File",
+lines(210, "&Customer File",
       "&Orders", "&Inventory", "In&dex", "&Printer", "&Configure", "&Process Books")
 lines(211, "Generate Reports", "&Report:", "&Generate")
 lines(212, "Inventory Maintenance", "&Item:", "&Quantity:", "&Price:")

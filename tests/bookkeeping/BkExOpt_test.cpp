@@ -87,4 +87,17 @@ TEST_F(Extract, EntriesOfSeveralMonthsAreSelectedByCodesDatesAndDescriptions) {
   EXPECT_TRUE(BooksCtl->Entries.isEmpty());
 }
 
+// A line whose accounts are wrong fails its month as the check would:
+// outside the check it was a bare date, and the rest of the month went
+// into the extract without a word.
+TEST_F(Extract, AMonthWithAWrongAccountIsNamedAndLeftOut) {
+  Write(QStringLiteral("Books09.Mar"),
+        {QStringLiteral("090301 e12a 10.00 1 Paper"), QStringLiteral("02 e77a 5.00 2 Typo")});
+  Write(QStringLiteral("Books09.Jun"), {QStringLiteral("090602 e12a 7.00 3 Ink")});
+  ASSERT_TRUE(ExtractOptions(Options({QStringLiteral("codes a01 to z99")})));
+  ASSERT_EQ(boxes_.shown.size(), 1u);
+  EXPECT_TRUE(boxes_.shown[0].text.contains(QStringLiteral("Books09.Mar")));
+  EXPECT_EQ(BooksCtl->Entries, QStringList{QStringLiteral("300602 e120 a010 700 3 \"Ink\"")});
+}
+
 }  // namespace

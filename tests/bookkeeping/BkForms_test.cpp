@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QListWidget>
 #include <QPointer>
 #include <QPrinter>
@@ -18,6 +19,7 @@
 #include "bookkeeping/BKChequeForm.h"
 #include "bookkeeping/BKJrnl.h"
 #include "bookkeeping/BKPrint.h"
+#include "bookkeeping/BKPrintGui.h"
 #include "bookkeeping/BkExecForm.h"
 #include "bookkeeping/BkFil.h"
 #include "bookkeeping/BkRtns.h"
@@ -33,6 +35,7 @@
 #include "display/RichBoxMetrics.h"
 #include "platform/Boxes.h"
 #include "tests/support/DialogFit.h"
+#include "tests/support/ModalDriver.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -494,3 +497,86 @@ TEST_F(BookReports, RollForwardOpensTheNextMonthAndConsolidateJoinsTheYear) {
 }
 
 }  // namespace
+
+// The PDF file printer of the options (the one printer when the system has
+// none) prints a report into the file the reader names, as every other
+// print does; cancelling the name prints nothing and is no error.
+TEST_F(BookReports, ThePdfFilePrinterPrintsAReportIntoTheFileTheReaderNames) {
+  const TOpt saved = Opt;
+  Opt.printerIndex = kPdfPrinterIndex;
+  InstallReportPrinting();
+  Platform::RecordingBoxes boxes;
+  const Platform::ScopedBoxSeam seam(&boxes);
+  const auto printJournal = [] {
+    PrintOpen(QStringLiteral("PRN"), false);
+    PrintTitle(QStringLiteral("Smith Holdings"));
+    PrintNewPage(QStringLiteral("Journal"), QString());
+    (void)PrintLine(QStringLiteral("Feb 05 E120 101 Paper  40.00"));
+    return PrintClose();
+  };
+  bool asked = false;
+  TestSupport::WhenModal([&asked](QWidget* modal) {
+    auto* files = qobject_cast<QFileDialog*>(modal);
+    asked = files != nullptr;
+    static_cast<QDialog*>(modal)->reject();
+  });
+  const bool printedWhenCancelled = printJournal();
+  const QString pdf = dir_.path() + QStringLiteral("/Journal.pdf");
+  TestSupport::WhenModal([&pdf](QWidget* modal) {
+    auto* files = qobject_cast<QFileDialog*>(modal);
+    if (files != nullptr) files->selectFile(pdf);
+    static_cast<QDialog*>(modal)->accept();
+  });
+  const bool printed = printJournal();
+  Opt = saved;
+  EXPECT_TRUE(asked) << "no PDF file was asked for";
+  EXPECT_FALSE(printedWhenCancelled);
+  EXPECT_TRUE(printed);
+  EXPECT_GT(QFileInfo(pdf).size(), 1000);
+  for (const auto& box : boxes.shown) ADD_FAILURE() << "unexpected box: " << box.text.toStdString();
+}
+
+// Outside the check a line whose accounts are wrong is kept as a bare date
+// and would be missing from a report or an export without a word: the
+// month is checked instead, which opens the books at that line.
+TEST_F(BookReports, BooksWithAWrongAccountAreCheckedInsteadOfReported) {
+  Write(QStringLiteral("Books09.Feb"),
+        {QStringLiteral("090201 da 1000.00 YTD Opening"), QStringLiteral("cl05 1000.00 YTD"),
+         QStringLiteral("03 ar 250.00 Sales"), QStringLiteral("05 e77a 40.00 101 Paper")});
+  for (const char* button :
+       {"CmdPrintJournal", "CmdPrintStatement", "CmdPrintTaxStatement", "CmdProcessExport"}) {
+    shown_.clear();
+    shownLines_.clear();
+    {
+      TBooksProcess process;
+      process.Button(QLatin1String(button))->click();
+    }
+    ASSERT_EQ(shown_.size(), 1) << button;
+    EXPECT_EQ(QFileInfo(shown_[0]).fileName().toStdString(), "Books09.Feb") << button;
+    EXPECT_TRUE(shownLines_[0].contains(QStringLiteral("*** Error Invalid Account Code e77a"))) << button;
+  }
+  EXPECT_FALSE(QFile::exists(client_ + QStringLiteral("Expt09.Feb")));
+}
+
+// The dialog is made anew when the editor it gave way to closes: an account
+// added to the account table there counts at once, not only after the
+// client is chosen again.
+TEST_F(BookReports, AnAccountAddedInTheAccountTableCountsWhenTheDialogIsBack) {
+  Write(QStringLiteral("Books09.Feb"),
+        {QStringLiteral("090201 da 1000.00 YTD Opening"), QStringLiteral("cl05 1000.00 YTD"),
+         QStringLiteral("03 a03a 50.00 7 Float")});
+  {
+    TBooksProcess process;
+    process.Button(QStringLiteral("CmdEditAccountTable"))->click();
+  }
+  ASSERT_EQ(shown_.size(), 1);
+  QStringList table;
+  ASSERT_TRUE(LoadFromFileEx(table, client_ + QStringLiteral("Books.Ttl")));
+  table.insert(table.indexOf(QStringLiteral("ab13 Total Assets")), QStringLiteral("a032 Petty cash"));
+  Write(QStringLiteral("Books.Ttl"), table);
+  TBooksProcess process;
+  process.Button(QStringLiteral("CmdProcessCheck"))->click();
+  EXPECT_FALSE(process.Button(QStringLiteral("CmdProcessCheck"))->isEnabled()) << "the check failed";
+  EXPECT_EQ(shown_.size(), 1) << "the books were opened with their errors";
+  EXPECT_EQ(BooksCtl->GetAccountTitle(QStringLiteral("a030")).toStdString(), "Petty cash");
+}

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTimer>
 #include <functional>
@@ -157,6 +158,22 @@ TEST_F(MainMenuTest, NoTwoItemsOfOneMenuShareAnAccessKey) {
     }
   }
   EXPECT_GT(checked, 50);
+}
+
+// Each menu of the bar opens with Alt and its letter, the Customer File
+// of a book-keeper's machine too.
+TEST_F(MainMenuTest, EveryMenuOfTheBarHasAnAccessKey) {
+  LoadShippedMessages();
+  ASSERT_TRUE(Menu().MenuTitleLoad());
+  Menu().SetPowerUserOptions(true);
+  Menu().CustomInit(true, true);
+  ASSERT_TRUE(Item("mnuMailing")->isVisible());
+  for (QAction* action : Menu().Bar()->actions()) {
+    if (!action->isVisible() || action->isSeparator()) continue;
+    const QString caption = action->text();
+    EXPECT_TRUE(caption.contains(QRegularExpression(QStringLiteral("&[^&]"))))
+        << '"' << caption.toStdString() << "\" has no access key";
+  }
 }
 
 TEST_F(MainMenuTest, TheStandardKeysWorkInTheMainWindowAndToolBarKeysInEveryWindow) {
