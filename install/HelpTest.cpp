@@ -63,7 +63,9 @@ TTestLumveraHelps::TTestLumveraHelps(QWidget* parent) : TForm(parent) {
   ClearExcessMessageLines();
 
   // A list index is the topic number.
-  for (int topic = 0; topic < kHelpTopicCount; ++topic) helps_->addItem(HelpTopicName(topic));
+  // Topic 0 has no name of its own in the table: it is the contents.
+  helps_->addItem(QStringLiteral("Help Contents"));
+  for (int topic = 1; topic < kHelpTopicCount; ++topic) helps_->addItem(HelpTopicName(topic));
   helps_->setCurrentRow(0);
   ShowProgress();
   SetFormDefaults(this);

@@ -133,6 +133,12 @@ QString VerseCount(const QString& version, const QString& book, const QString& c
   const int32_t index = BookOf(notePtr, reference, verse);
   if (index < 0) return ErrorMessage(seReference, reference);
   const int32_t chapterNumber = ReferenceToChapterNumber(VSN, notePtr, verse);
+  // The reference reader makes the best of what it is given ("Ps -5" reads
+  // as the psalms' first chapter): the count is of the chapter asked for or
+  // of none.
+  bool isNumber = false;
+  if (chapter.trimmed().toInt(&isNumber) != chapterNumber || !isNumber)
+    return ErrorMessage(seReference, reference);
   (void)SetMdsPtr(VSN, notePtr, 0, 0);
   const TVersification* header = CurrentVersification();
   return QString::number(header->GetVersesPerChapter(header->GetBookChapterIndex(index) + chapterNumber - 1));
@@ -151,9 +157,19 @@ void RemoveListedVerse(TVerseListArray& list, int32_t index) {
   --list[0];
 }
 
+// The phrase flag as StrToBool reads it. A flag it cannot read is logged
+// and taken as false, never put in a box: the client's reply would wait
+// until the reader closed it, and the box would take the reader's clipboard.
+bool PhraseFlag(const QString& text) {
+  const QChar first = text.isEmpty() ? QLatin1Char(' ') : text.at(0);
+  if (QStringLiteral("1Tt0Ff ").contains(first)) return StrToBool(text);
+  StartupLog(QStringLiteral("StrToBool Conversion Error <") + text + QLatin1Char('>'));
+  return false;
+}
+
 QString SearchList(const QString& version, const QString& text, const QString& phraseFlag,
                    const QString& range) {
-  const bool phrase = StrToBool(phraseFlag);
+  const bool phrase = PhraseFlag(phraseFlag);
   const TNotePtr notePtr = UsableVersion(version, 0);
   if (notePtr < 0) return ErrorMessage(seVersion, version);
   const QString keywords = GetMessage(kControlDefaultBibleRanges);

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 #include "core/FormDefaults.h"
 #include "core/IoLib.h"
@@ -89,13 +90,21 @@ TReconfigure::TReconfigure(QWidget* parent) : TForm(parent) {
   connect(ok_, &QPushButton::clicked, this, &TReconfigure::CmdOKClick);
   connect(exit_, &QPushButton::clicked, this, [this] { close(); });
   connect(help_, &QPushButton::clicked, this, [] { TB_Help(kHelpReconfigureSystem); });
-  connect(advancedButton_, &QPushButton::clicked, this, [this] { SetAdvanced(true); });
+  // The button goes grey under the reader's hand; the folder is what comes
+  // next, and a key typed on OK would reset the program.
+  connect(advancedButton_, &QPushButton::clicked, this, [this] {
+    SetAdvanced(true);
+    directory_->setFocus(Qt::OtherFocusReason);
+  });
   connect(add_, &QPushButton::clicked, this, &TReconfigure::CmdAddClick);
   connect(delete_, &QPushButton::clicked, this, &TReconfigure::CmdDeleteClick);
   connect(browse_, &QPushButton::clicked, this, &TReconfigure::CmdBrowseClick);
-  // A folder chosen with the arrow keys is taken as by a click.
+  // A folder chosen with the arrow keys is taken as by a click. The row the
+  // list makes current by itself when it takes the focus is chosen by no
+  // one: it is not selected, and Enter must not add it again nor Delete
+  // remove it.
   connect(list_, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
-    if (item == nullptr) return;
+    if (item == nullptr || !item->isSelected()) return;
     directory_->setEditText(item->text());
     delete_->setEnabled(true);
   });
@@ -127,7 +136,8 @@ void TReconfigure::CmdAddClick() {
   if (!text.isEmpty()) {
     const QString folder = MakePath(text);
     if (Directory_Exists(folder)) {
-      list_->addItem(folder);
+      // A folder listed twice would be scanned twice.
+      if (list_->findItems(folder, Qt::MatchFixedString).isEmpty()) list_->addItem(folder);
       KeyPush(folder, kFolderHistory);
       directory_->setEditText(QString());
     } else {
@@ -138,7 +148,17 @@ void TReconfigure::CmdAddClick() {
 }
 
 void TReconfigure::CmdDeleteClick() {
-  delete list_->takeItem(list_->currentRow());
+  QListWidgetItem* removed = nullptr;
+  {
+    // The row that becomes current in its place is chosen by no one.
+    const QSignalBlocker quiet(list_);
+    removed = list_->takeItem(list_->currentRow());
+    list_->clearSelection();
+  }
+  // The folder copied into the box went with its row: left there, Enter
+  // would put it straight back.
+  if (removed != nullptr && directory_->currentText() == removed->text()) directory_->setEditText(QString());
+  delete removed;
   delete_->setEnabled(false);
 }
 

@@ -382,9 +382,12 @@ int SetupWin() {
       ReconfigureSharedPath();
     } else {
       if (CDPath.isEmpty()) InitialBibleCtl();
-      IniRegistryWrite(QStringLiteral("RebuildSystemLibrary"), QStringLiteral("1"));
-      IniRegistryWrite(QStringLiteral("RebuildSystemDictionary"), QStringLiteral("1"));
     }
+    // The scan does not find the generated system library and dictionary as
+    // modules: a new catalogue has them only when they are built again, for
+    // an administrator's start as for anyone's.
+    IniRegistryWrite(QStringLiteral("RebuildSystemLibrary"), QStringLiteral("1"));
+    IniRegistryWrite(QStringLiteral("RebuildSystemDictionary"), QStringLiteral("1"));
     if (ScreenReader()) window.ShowScreenReaderReadMe();
     BldDir();
     BibleCtl->DeleteControlFile();

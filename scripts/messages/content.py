@@ -947,7 +947,8 @@ lines(270, "Test Mouse Buttons",
       "Left", "Right", "Left and right", "Left double click", "Right double click",
       "Left and right double click")
 lines(271, "Test Printer",
-      "Make sure the printer is on and has paper, then start the test.", "&Test Printer")
+      "Make sure the printer is on and has paper, then start the test with OK. When the test"
+      " page has come out, press Printer OK.", "&Printer OK")
 lines(272, "Test Audio", "&Standard audio", "&DSP audio")
 lines(273, "Test Video Adapter", "Read the Help before running this test.")
 lines(274, "Getting Started",

@@ -84,6 +84,8 @@ class DeviceTestDialogs : public ::testing::Test {
 TEST_F(DeviceTestDialogs, ThePrinterTestPrintsThePatternAndKeepsTheDeviceThatWorked) {
   TTstPrinter dialog;
   EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Test Printer"));
+  // The button says the pattern came out; it starts nothing.
+  EXPECT_EQ(dialog.CmdPrinter()->text().remove(QLatin1Char('&')), QStringLiteral("Printer OK"));
   EXPECT_FALSE(dialog.WatchDog()->isActive());
   dialog.CmdOK()->click();
   ASSERT_EQ(printed_.size(), 45);

@@ -45,12 +45,14 @@ TEST_F(HelpTestDialog, FailedTopicsAreKeptAndPassOnTheLastWrapsToTheContents) {
   dialog->HelpsToTest()->setCurrentRow(kHelpTopicCount - 1);
   dialog->CmdFailClick();
   EXPECT_EQ(dialog->HelpsToTest()->currentRow(), 0) << "wrapped to Help Contents";
-  EXPECT_EQ(dialog->DefectiveHelps()->count(), 2);
+  EXPECT_EQ(dialog->HelpsToTest()->item(0)->text(), QStringLiteral("Help Contents"));
+  ASSERT_EQ(dialog->DefectiveHelps()->count(), 2);
+  EXPECT_EQ(dialog->DefectiveHelps()->item(0)->text(), QStringLiteral("Help Contents"));
   dialog->CmdExitClick();
   delete dialog;
   QStringList lines;
   ASSERT_TRUE(LoadFromFile(lines, UDPath + QStringLiteral("Help.Err")));
-  EXPECT_EQ(lines, (QStringList{HelpTopicName(0), HelpTopicName(kHelpTopicCount - 1)}));
+  EXPECT_EQ(lines, (QStringList{QStringLiteral("Help Contents"), HelpTopicName(kHelpTopicCount - 1)}));
 
   // Nothing failed this time: the older Help.Err goes.
   TTestLumveraHelps again;

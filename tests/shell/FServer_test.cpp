@@ -21,6 +21,7 @@
 #include "modules/BibleCtl.h"
 #include "modules/DLLCalls.h"
 #include "platform/AutomationBus.h"
+#include "tests/core/ErrorCapture.h"
 #include "tests/modules/EngineFixture.h"
 #include "tests/support/PrivateBus.h"
 #include "tests/support/TestSupport.h"
@@ -96,6 +97,9 @@ TEST_F(AutomationKjv, AnswersEveryCommandAboutTheVersions) {
       {"GetVerseText * \"John 3:16\"", "Error: (1) Version not installed or not selectable"},
       {"GetChapterCountForBook KJV Nowhere", "Error: (2) Reference not recognised <Nowhere 1:1>"},
       {"GetVerseCountForChapter KJV Genesis 51", "Error: (2) Reference not recognised <Genesis 51:1>"},
+      // The reference reader makes Ps 1 of these: no count but the asked one's.
+      {"GetVerseCountForChapter KJV Ps -5", "Error: (2) Reference not recognised <Ps -5:1>"},
+      {"GetVerseCountForChapter KJV Ps 1x", "Error: (2) Reference not recognised <Ps 1x:1>"},
       {"GetVerseText KJV \"Jude 2:1\"", "Error: (2) Reference not recognised <Jude 2:1>"},
       {"ShowPassage KJV Nowhere", "Error: (2) Reference not recognised <Nowhere>"},
       {"GetSearchList KJV \"wept Jesus\" 1 *", "Error: (3) The search found no verse <wept Jesus>"},
@@ -123,6 +127,22 @@ TEST_F(AutomationKjv, AnswersEveryCommandAboutTheVersions) {
   EXPECT_EQ(Ask(QStringLiteral("OpenServer")), QStringLiteral("Reply: 2.20"));
   EXPECT_EQ(Ask(QStringLiteral("GetSearchList KJV \"only begotten Son\" 1 John")),
             QStringLiteral("Reply: John 1:18\r\nJohn 3:16\r\nJohn 3:18"));
+}
+
+// A request is answered at once: a phrase flag it cannot read is logged,
+// not put in a box in front of the reader (which would hold the reply and
+// take the clipboard).
+TEST_F(AutomationKjv, AnUnreadablePhraseFlagIsLoggedNotShownInABox) {
+  ErrorCapture errors;
+  ASSERT_EQ(Ask(QStringLiteral("OpenServer")), QStringLiteral("Reply: 2.20"));
+  const QString reply = Ask(QStringLiteral("GetSearchList KJV \"Jesus wept\" x *"));
+  EXPECT_TRUE(reply.startsWith(QStringLiteral("Reply: Matthew 26:75")) &&
+              reply.contains(QStringLiteral("John 11:35")))
+      << "read as a word search: " << reply.toStdString();
+  EXPECT_TRUE(errors.BoxTexts().isEmpty()) << errors.BoxTexts().join(u'|').toStdString();
+  EXPECT_TRUE(errors.clipboard.Text().isEmpty());
+  EXPECT_TRUE(errors.LogLines().contains(QStringLiteral("StrToBool Conversion Error <x>")))
+      << errors.LogLines().join(u'|').toStdString();
 }
 
 // A verse beyond ASCII (1 John 2:12, "his name’s sake"): a Unicode

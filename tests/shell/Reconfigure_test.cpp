@@ -4,9 +4,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 
 #include "core/Msgs.h"
@@ -73,6 +75,53 @@ TEST_F(ReconfigureTest, FoldersAreAddedOnlyWhenTheyExistAndOkStoresThemAndResets
   EXPECT_EQ(again->DirectoryList()->count(), 0);
   delete again;
   EXPECT_EQ(LoadAdditionalQELDirectories().size(), 1) << "Exit stores nothing";
+}
+
+// OK resets the program at once: what the reader types after Advanced must
+// land in the folder box, and Enter and Delete act only on a folder the
+// reader chose.
+TEST_F(ReconfigureTest, EnterAndDeleteActOnlyOnWhatTheReaderChose) {
+  {
+    TReconfigure dialog;
+    dialog.CmdAdvanced()->click();
+    EXPECT_EQ(dialog.focusWidget(), dialog.Directory()) << "Advanced hands the focus to the folder box";
+  }
+
+  QDir().mkpath(folders.Root() + QStringLiteral("Works"));
+  QDir().mkpath(folders.Root() + QStringLiteral("More"));
+  const QString works = folders.Root() + QStringLiteral("Works/");
+  const QString more = folders.Root() + QStringLiteral("More/");
+  ASSERT_TRUE(SaveAdditionalQELDirectories({works, more}));
+  TReconfigure dialog;
+  dialog.show();
+  // Taking the focus, the list makes its first row current by itself.
+  QFocusEvent focusIn(QEvent::FocusIn, Qt::TabFocusReason);
+  QApplication::sendEvent(dialog.DirectoryList(), &focusIn);
+  ASSERT_EQ(dialog.DirectoryList()->currentRow(), 0);
+  EXPECT_TRUE(dialog.Directory()->currentText().isEmpty()) << "Enter would add the folder again";
+  EXPECT_FALSE(dialog.CmdDelete()->isEnabled());
+
+  // A folder already listed is not listed twice.
+  dialog.Directory()->setEditText(works);
+  dialog.CmdAddClick();
+  EXPECT_EQ(dialog.DirectoryList()->count(), 2);
+
+  // Chosen and deleted, the folder leaves the box too, so Enter does not
+  // bring it back.
+  QListWidget* list = dialog.DirectoryList();
+  const QPoint row0 = list->visualItemRect(list->item(0)).center();
+  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    QMouseEvent click(type, row0, list->viewport()->mapToGlobal(row0), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &click);
+  }
+  ASSERT_EQ(dialog.Directory()->currentText(), works);
+  ASSERT_TRUE(dialog.CmdDelete()->isEnabled());
+  dialog.CmdDeleteClick();
+  ASSERT_EQ(dialog.DirectoryList()->count(), 1);
+  EXPECT_EQ(dialog.DirectoryList()->item(0)->text(), more);
+  EXPECT_TRUE(dialog.Directory()->currentText().isEmpty());
+  EXPECT_FALSE(dialog.CmdDelete()->isEnabled());
 }
 
 TEST_F(ReconfigureTest, EveryControlHasAnAccessKeyOfItsOwn) {

@@ -600,6 +600,29 @@ TEST_F(WholeStart, ABibleNewToTheReadersCatalogueIsOfferedInTheDesktopSavedBefor
   EXPECT_TRUE(desktop.contains("Versions=KJVS")) << desktop.constData();
 }
 
+// A catalogue rebuilt by an administrator's start (here for an updated
+// shared folder) keeps the generated system library and dictionary: the
+// scan does not find them as modules, so they are built again.
+TEST_F(WholeStart, ACatalogueRebuiltByAnAdministratorKeepsTheSystemLibraryAndDictionary) {
+  const auto catalogued = [] {
+    ScopedCatalogueCursor cursor(BibleCtl.get());
+    return BibleCtl->FindModule(QStringLiteral("SysLib")) && BibleCtl->FindModule(QStringLiteral("SysDct"));
+  };
+  CopyCompiledNoteSet(QStringLiteral("Nave"), program_ + QStringLiteral("Nave/"));  // a dictionary to index
+  RunOnce([&](TMdiForm&) {
+    EXPECT_TRUE(IsAdministrator());
+    EXPECT_TRUE(catalogued());
+  });
+  const QString sharedStamp = root_ + QStringLiteral("Shared/SDPath.Txt");
+  QFile stamp(sharedStamp);
+  ASSERT_TRUE(stamp.open(QIODevice::ReadWrite)) << sharedStamp.toStdString();
+  ASSERT_TRUE(
+      stamp.setFileTime(QDateTime::currentDateTime().addSecs(3600), QFileDevice::FileModificationTime));
+  stamp.close();
+  RunOnce([&](TMdiForm&) { EXPECT_TRUE(catalogued()) << "the Library tab would be empty"; });
+  EXPECT_EQ(LogLines().filter(QStringLiteral(">>>> Starting Phase 2 of Setup")).size(), 2) << "rebuilt";
+}
+
 // The start registers a routine for every tool of the System Tools
 // catalogue: choosing one always runs something (tool 0 and the reserved
 // entries excepted, which have no batch command).
