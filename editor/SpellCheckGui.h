@@ -53,6 +53,7 @@ class TSpellCheck : public TForm {
   QCheckBox* IgnoreNumbers = nullptr;
   QLineEdit* LookUp = nullptr;
   QPushButton* CmdStart = nullptr;
+  QPushButton* CmdSkipOnce = nullptr;
   QPushButton* CmdSkip = nullptr;
   QPushButton* CmdAdd = nullptr;
 
