@@ -240,6 +240,10 @@ QStringList ExchangeModuleNames(bool exportMode, int& selected) {
       names << BibleCtl->Title(noteType, notePtr);
     }
   }
+  // Offered by name, whatever their kind; the default stays the one chosen.
+  const QString chosen = selected >= 0 ? names[selected] : QString();
+  names.sort(Qt::CaseInsensitive);
+  if (selected >= 0) selected = static_cast<int>(names.indexOf(chosen));
   return names;
 }
 

@@ -40,8 +40,8 @@ TNoteExchangeModule NoteExchangeModule(const QString& abbreviation);
 // The modules offered, as "abbreviation - title": notes, topics, Greek and
 // Hebrew modules (and Bibles at the developer level) that are selected and
 // no installation entry; plain modules outside the program folder, and for
-// an export at the developer level any. `selected` becomes the row of the
-// first default module of its type (-1 when none is listed).
+// an export at the developer level any, sorted by name. `selected` becomes
+// the row of the first default module of its type (-1 when none is listed).
 QStringList ExchangeModuleNames(bool exportMode, int& selected);
 // The exchange file's name: abbreviation + ".Exp".
 QString NoteExchangeFileName(const QString& abbreviation);
