@@ -435,6 +435,9 @@ int ExportNoteExchangeFile(const TNoteExchangeModule& module, const QString& fol
     ++written;
   }
   (void)NoteTextFlushNoteBufferAndReset();
+  // Nothing to export leaves an earlier exchange file of the module as it
+  // was: an empty file in its place would lose the notes it holds.
+  if (written == 0) return 0;
   const bool saved = options.unicodeToAnsi ? SaveToFileRaw(out, fileName) : SaveToFile(out, fileName);
   return saved ? written : 0;
 }

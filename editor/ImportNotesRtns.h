@@ -113,7 +113,8 @@ struct TBatchExportOptions {
 // reference unless it directly follows the note before it and the from date
 // is "1990/01/02", so a re-import puts every note back where it was. An
 // unparsable range (ErrorInvalidModuleRange) or from date (ErrorInvalidDate)
-// is reported and gives -1; otherwise the number of notes written.
+// is reported and gives -1; otherwise the number of notes written. With
+// nothing to write the file is left as it was.
 int ExportNoteExchangeFile(const TNoteExchangeModule& module, const QString& folder, const QString& range,
                            const TBatchExportOptions& options, const TStatusLabel& status);
 
