@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,6 +33,9 @@ constexpr int kKeyEscape = 27;
 constexpr int kKeyPageUp = 33;
 constexpr int kKeyPageDown = 34;
 constexpr int kKeyHome = 36;
+
+// What one column of suggestions must hold: a row letter and a long word.
+const QString kPossiblesProbe = QStringLiteral("A bcdefghijklmnopqrstuvwxyz");
 
 // The first dialog of a run waits for Start; the later ones begin at once.
 bool firstUse = true;
@@ -131,6 +135,11 @@ TSpellCheck::TSpellCheck(QWidget* parent) : TForm(parent) {
           [this](QListWidgetItem* item) { PickSuggestion(Possibles->row(item)); });
   connect(TextData, &QPlainTextEdit::textChanged, this, [this] { edited_ = true; });
   SetFormDefaults(this);
+  // Three columns, each wide enough for a row letter and a long word in the
+  // dialog's own font, so that fitting them need not shrink it out of reading.
+  possiblesFont_ = Possibles->font();
+  Possibles->setMinimumWidth(3 * QFontMetrics(possiblesFont_).horizontalAdvance(kPossiblesProbe) +
+                             2 * Possibles->frameWidth() + 6);
   // No system word list chosen yet: the user chooses one first.
   if (IniRegistryRead(QStringLiteral("SystemSpellingDictionaryFileName")).isEmpty())
     EditorHost().ShowCustomiseEditorPage();
@@ -220,8 +229,10 @@ void TSpellCheck::FitPossibles() {
   const QSize area = Possibles->viewport()->size();
   const int rows = std::max(1, pageSize_ / 3);
   const QSize cell(std::max(1, area.width() / 3), std::max(1, area.height() / rows));
-  QFont font = Possibles->font();
-  AutoFontSize(this, font, cell.width(), cell.height(), QStringLiteral("A bcdefghijklmnopqrstuvwxyz"));
+  // Fitted from the dialog's own font each time: a size shrunk for a
+  // smaller list grows back when there is room again.
+  QFont font = possiblesFont_;
+  AutoFontSize(this, font, cell.width(), cell.height(), kPossiblesProbe);
   Possibles->setFont(font);
   Possibles->setGridSize(cell);
 }

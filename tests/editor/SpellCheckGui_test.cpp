@@ -200,6 +200,29 @@ TEST_F(SpellCheckDialog, AWordWithoutSuggestionsShowsNoCountOfThem) {
   dialog.CmdExitClick();
 }
 
+// At the size the dialog opens with, the suggestions are listed in the
+// dialog's own font: three columns of a row letter and a long word fit it;
+// a font shrunk for a lower list grows back with the list.
+TEST_F(SpellCheckDialog, SuggestionsAreListedInAFontThatCanBeRead) {
+  TSpellCheck dialog(nullptr);
+  const QFont standard = dialog.Possibles->font();
+  dialog.FormInit({QStringLiteral("Recieve")}, 15, -1);
+  dialog.show();
+  Start(dialog);
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  ASSERT_EQ(dialog.Possibles->count(), 1);
+  EXPECT_EQ(dialog.Possibles->font().pointSize(), standard.pointSize());
+  // Lower and back: the font follows the room there is.
+  const QSize opened = dialog.size();
+  dialog.resize(opened.width(), dialog.minimumSizeHint().height());
+  QApplication::processEvents();
+  EXPECT_LT(dialog.Possibles->font().pointSize(), standard.pointSize());
+  dialog.resize(opened);
+  QApplication::processEvents();
+  EXPECT_EQ(dialog.Possibles->font().pointSize(), standard.pointSize());
+  dialog.close();
+}
+
 TEST_F(SpellCheckDialog, WithoutAWordListTheDialogClosesAtOnce) {
   SpellLists() = TSpellLists();
   TSpellCheck dialog(nullptr);
