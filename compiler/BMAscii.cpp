@@ -9,6 +9,7 @@
 #include "modules/BibleCtl.h"
 #include "modules/DLLNotes.h"
 #include "modules/NoteCatalogue.h"
+#include "modules/NoteFiles.h"
 #include "modules/NotesCtl.h"
 
 namespace {
@@ -106,7 +107,10 @@ bool ConvertToUniocde() {
       const QString message = QStringLiteral("Unmatched Double Quotes, convert note manually: ") + folder +
                               QLatin1Char('[') + key + QLatin1Char(']');
       tools.SysLog(message, 3);
-      tools.AddEditError(key.toInt(), 1, message);
+      // The editor's error list names a verse note by its verse, not by the
+      // key its file stores it under.
+      tools.AddEditError(NoteMapHeaderNoToNoteNmbr(module->noteType, module->notePtr, key.toInt()), 1,
+                         message);
       ok = false;
     });
     if (converted.size() != lines.size()) {

@@ -185,6 +185,9 @@ void TBasicEditor::TBFindClick() {
     FindWhat->setEditText(Text().mid(MemoSelStart(MwpBox), MemoSelLength(MwpBox)));
     MemoSetSelection(MwpBox, MemoSelStart(MwpBox));
   }
+  // Sized when it opens: its fonts and texts may have changed since it was
+  // built, and a caption wider than its button would be cut off.
+  findMenu_->adjustSize();
   FormResize();
   FindCountClick();
   findMenu_->show();
@@ -202,6 +205,7 @@ void TBasicEditor::TBReplaceClick() {
     ReplaceFindWhat->setEditText(Text().mid(MemoSelStart(MwpBox), MemoSelLength(MwpBox)));
     MemoSetSelection(MwpBox, MemoSelStart(MwpBox));
   }
+  replaceMenu_->adjustSize();
   FormResize();
   replaceMenu_->show();
   replaceMenu_->raise();

@@ -220,6 +220,8 @@ TCreateNotes::TCreateNotes(QWidget* parent, std::vector<TButtons>* buttons)
   StatusUpDt->hide();
   SetFormDefaults(this);
   SetDefaultNotePaths(SelectedCode());
+  // The author starts with the name: what is typed at once goes there.
+  NoteName->setFocus();
 }
 
 void TCreateNotes::BuildControls() {

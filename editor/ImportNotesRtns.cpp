@@ -240,6 +240,10 @@ QStringList ExchangeModuleNames(bool exportMode, int& selected) {
       names << BibleCtl->Title(noteType, notePtr);
     }
   }
+  // Offered by name, whatever their kind; the default stays the one chosen.
+  const QString chosen = selected >= 0 ? names[selected] : QString();
+  names.sort(Qt::CaseInsensitive);
+  if (selected >= 0) selected = static_cast<int>(names.indexOf(chosen));
   return names;
 }
 
@@ -431,6 +435,9 @@ int ExportNoteExchangeFile(const TNoteExchangeModule& module, const QString& fol
     ++written;
   }
   (void)NoteTextFlushNoteBufferAndReset();
+  // Nothing to export leaves an earlier exchange file of the module as it
+  // was: an empty file in its place would lose the notes it holds.
+  if (written == 0) return 0;
   const bool saved = options.unicodeToAnsi ? SaveToFileRaw(out, fileName) : SaveToFile(out, fileName);
   return saved ? written : 0;
 }

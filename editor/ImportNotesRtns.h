@@ -40,8 +40,8 @@ TNoteExchangeModule NoteExchangeModule(const QString& abbreviation);
 // The modules offered, as "abbreviation - title": notes, topics, Greek and
 // Hebrew modules (and Bibles at the developer level) that are selected and
 // no installation entry; plain modules outside the program folder, and for
-// an export at the developer level any. `selected` becomes the row of the
-// first default module of its type (-1 when none is listed).
+// an export at the developer level any, sorted by name. `selected` becomes
+// the row of the first default module of its type (-1 when none is listed).
 QStringList ExchangeModuleNames(bool exportMode, int& selected);
 // The exchange file's name: abbreviation + ".Exp".
 QString NoteExchangeFileName(const QString& abbreviation);
@@ -113,7 +113,8 @@ struct TBatchExportOptions {
 // reference unless it directly follows the note before it and the from date
 // is "1990/01/02", so a re-import puts every note back where it was. An
 // unparsable range (ErrorInvalidModuleRange) or from date (ErrorInvalidDate)
-// is reported and gives -1; otherwise the number of notes written.
+// is reported and gives -1; otherwise the number of notes written. With
+// nothing to write the file is left as it was.
 int ExportNoteExchangeFile(const TNoteExchangeModule& module, const QString& folder, const QString& range,
                            const TBatchExportOptions& options, const TStatusLabel& status);
 

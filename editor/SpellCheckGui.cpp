@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,6 +33,9 @@ constexpr int kKeyEscape = 27;
 constexpr int kKeyPageUp = 33;
 constexpr int kKeyPageDown = 34;
 constexpr int kKeyHome = 36;
+
+// What one column of suggestions must hold: a row letter and a long word.
+const QString kPossiblesProbe = QStringLiteral("A bcdefghijklmnopqrstuvwxyz");
 
 // The first dialog of a run waits for Start; the later ones begin at once.
 bool firstUse = true;
@@ -77,7 +81,7 @@ TSpellCheck::TSpellCheck(QWidget* parent) : TForm(parent) {
     grid->addWidget(b, row, column);
     return b;
   };
-  QPushButton* skipOnce = button("CmdSkipOnce", caption(2, "Skip Once"), 2, 0);
+  CmdSkipOnce = button("CmdSkipOnce", caption(2, "Skip Once"), 2, 0);
   CmdSkip = button("CmdSkip", caption(3, "Skip"), 2, 1);
   CmdAdd = button("CmdAdd", caption(4, "Add"), 2, 2);
   QPushButton* edit = button("CmdEdit", caption(5, "Edit"), 2, 3);
@@ -101,15 +105,19 @@ TSpellCheck::TSpellCheck(QWidget* parent) : TForm(parent) {
   PossiblesScrollBar->setPageStep(1);
   PossiblesScrollBar->hide();
   grid->addWidget(PossiblesScrollBar, 5, 4);
-  grid->addWidget(label("LookupLab", caption(9, "Lookup (Word Pattern)")), 6, 0, 1, 2);
+  QLabel* lookupLab = label("LookupLab", caption(9, "Lookup (Word Pattern)"));
+  grid->addWidget(lookupLab, 6, 0, 1, 2);
   LookUp = new QLineEdit(this);
   LookUp->setObjectName(QStringLiteral("LookUp"));
+  // The caption's key letter takes the reader into the field.
+  lookupLab->setBuddy(LookUp);
+  LookUp->installEventFilter(this);
   grid->addWidget(LookUp, 6, 2, 1, 2);
   CmdStart = button("CmdStart", caption(7, "Start"), 7, 0);
   QPushButton* exit = button("CmdExit", QStringLiteral("E&xit"), 7, 1);
   QPushButton* help = button("CmdHelp", QStringLiteral("Help*"), 7, 2);
 
-  connect(skipOnce, &QPushButton::clicked, this, &TSpellCheck::CmdSkipOnceClick);
+  connect(CmdSkipOnce, &QPushButton::clicked, this, &TSpellCheck::CmdSkipOnceClick);
   connect(CmdSkip, &QPushButton::clicked, this, &TSpellCheck::CmdSkipClick);
   connect(CmdAdd, &QPushButton::clicked, this, &TSpellCheck::CmdAddClick);
   connect(edit, &QPushButton::clicked, this, &TSpellCheck::CmdEditClick);
@@ -125,9 +133,13 @@ TSpellCheck::TSpellCheck(QWidget* parent) : TForm(parent) {
   });
   connect(Possibles, &QListWidget::itemClicked, this,
           [this](QListWidgetItem* item) { PickSuggestion(Possibles->row(item)); });
-  connect(LookUp, &QLineEdit::returnPressed, this, [this] { LookUpPattern(LookUp->text()); });
   connect(TextData, &QPlainTextEdit::textChanged, this, [this] { edited_ = true; });
   SetFormDefaults(this);
+  // Three columns, each wide enough for a row letter and a long word in the
+  // dialog's own font, so that fitting them need not shrink it out of reading.
+  possiblesFont_ = Possibles->font();
+  Possibles->setMinimumWidth(3 * QFontMetrics(possiblesFont_).horizontalAdvance(kPossiblesProbe) +
+                             2 * Possibles->frameWidth() + 6);
   // No system word list chosen yet: the user chooses one first.
   if (IniRegistryRead(QStringLiteral("SystemSpellingDictionaryFileName")).isEmpty())
     EditorHost().ShowCustomiseEditorPage();
@@ -207,6 +219,9 @@ void TSpellCheck::Show(const TSpellWalk::TFinding& finding) {
 
 bool TSpellCheck::eventFilter(QObject* watched, QEvent* event) {
   if (watched == Possibles->viewport() && event->type() == QEvent::Resize) FitPossibles();
+  // However the reader reaches the field (a click, Tab, its key letter), what
+  // is typed there is a pattern, not a pick among the suggestions.
+  if (watched == LookUp && event->type() == QEvent::FocusIn) state_ = stLookUp;
   return TForm::eventFilter(watched, event);
 }
 
@@ -214,8 +229,10 @@ void TSpellCheck::FitPossibles() {
   const QSize area = Possibles->viewport()->size();
   const int rows = std::max(1, pageSize_ / 3);
   const QSize cell(std::max(1, area.width() / 3), std::max(1, area.height() / rows));
-  QFont font = Possibles->font();
-  AutoFontSize(this, font, cell.width(), cell.height(), QStringLiteral("A bcdefghijklmnopqrstuvwxyz"));
+  // Fitted from the dialog's own font each time: a size shrunk for a
+  // smaller list grows back when there is room again.
+  QFont font = possiblesFont_;
+  AutoFontSize(this, font, cell.width(), cell.height(), kPossiblesProbe);
   Possibles->setFont(font);
   Possibles->setGridSize(cell);
 }
@@ -247,10 +264,17 @@ void TSpellCheck::ShowPossibles(const QStringList& candidates, int offset) {
   Possibles->clear();
   for (int i = 0; i < pageSize_ && offset + i < candidates.size(); ++i)
     Possibles->addItem(QString(QChar(u'A' + i)) + QStringLiteral(".  ") + candidates[offset + i]);
-  if (Possibles->count() > 0) Possibles->setCurrentRow(0);
-  PossiblesLab->setText(captions_.value(8, QStringLiteral("Possibles")) + QLatin1Char(' ') +
-                        QString::number(offset + 1) + QLatin1Char('/') + QString::number(candidates.size()));
   state_ = stSuggestions;
+  const QString base = captions_.value(8, QStringLiteral("Possibles"));
+  if (Possibles->count() == 0) {
+    PossiblesLab->setText(base);
+    CmdSkipOnce->setFocus();
+    return;
+  }
+  Possibles->setCurrentRow(0);
+  Possibles->setFocus();
+  PossiblesLab->setText(base + QLatin1Char(' ') + QString::number(offset + 1) + QLatin1Char('/') +
+                        QString::number(candidates.size()));
 }
 
 void TSpellCheck::CmdStartClick() {
@@ -325,6 +349,15 @@ void TSpellCheck::LookUpPattern(const QString& pattern) {
 }
 
 void TSpellCheck::FormKeyDown(int& key, int shiftState) {
+  // Enter is taken here and not by the field: a key the field leaves goes on
+  // to the dialog, which would take it a second time, as "no more pages",
+  // and drop the matches just shown.
+  if (state_ == stLookUp && key == kKeyEnter && shiftState == 0) {
+    key = 0;
+    LookUp->setText(LookUp->text().trimmed());
+    LookUpPattern(LookUp->text());
+    return;
+  }
   if (state_ == stChecking || state_ == stSuggestions || state_ == stRepeated) {
     if (shiftState == 0 && key >= '1' && key <= '5') {
       const int command = key - '1';

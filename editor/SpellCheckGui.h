@@ -6,6 +6,7 @@
 // suggestions (by its letter or a click). Picked corrections become
 // automatic replacements. The walk itself is TSpellWalk (editor/SpellCheck).
 
+#include <QFont>
 #include <QStringList>
 #include <memory>
 
@@ -53,6 +54,7 @@ class TSpellCheck : public TForm {
   QCheckBox* IgnoreNumbers = nullptr;
   QLineEdit* LookUp = nullptr;
   QPushButton* CmdStart = nullptr;
+  QPushButton* CmdSkipOnce = nullptr;
   QPushButton* CmdSkip = nullptr;
   QPushButton* CmdAdd = nullptr;
 
@@ -81,6 +83,7 @@ class TSpellCheck : public TForm {
   QStringList lines_;
   QStringList captions_;
   int pageSize_ = 24;
+  QFont possiblesFont_;  // the suggestions' font before fitting
   TState state_ = stChecking;
   bool edited_ = false;
 };

@@ -67,6 +67,24 @@ TEST_F(QuotesToolTest, EveryNoteFileIsConvertedAndOddQuotesReportedAsErrors) {
   EXPECT_TRUE(UserFile("Tools.Log").join('\n').contains("Ascii Double Quotes changed: 4"));
 }
 
+// A verse note's file key is not its verse (the New Testament's notes come
+// first): the error list sends the editor to the verse itself, Genesis 1:3.
+TEST_F(QuotesToolTest, AnOddVerseNoteIsListedForTheEditorByItsVerse) {
+  TNoteModule notes = StudyNoteSet();
+  notes.noteType = NTS;
+  notes.abbreviation = "Mine";
+  notes.path = UDPath + "Mine";
+  notes.noteControlPath = UDPath + "Mine00/";
+  catalogue_.modules.push_back(notes);
+  Write("Mine00/v03000", {"ModuleAbr=Mine", "NoteType=ntNTS"});
+  Write("Mine06/v07950", {"07958-Ge1.1 <2026/12/17 04:51>", " \"fine\"", "07960-Ge1.3 <2026/12/17 05:00>",
+                          " And God said \"Let there be light."});
+  Run(15, "Mine");
+  EXPECT_EQ(Lines("Mine06/v07950")[1], QString::fromUtf8(" \u201Cfine\u201D"));
+  ASSERT_EQ(tools_->EditErrors.size(), 1);
+  EXPECT_TRUE(tools_->EditErrors[0].startsWith("3 1 ")) << tools_->EditErrors[0].toStdString();
+}
+
 TEST_F(QuotesToolTest, AnUnknownOrCompiledSetIsAFailure) {
   tools_->FormInit(15, -1, false);
   tools_->SourcePath = "Nothing";

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDialog>
+#include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -849,6 +850,30 @@ TEST_F(BasicEditorTest, FindAndReplacePanels) {
   editor->ReplaceReplaceAllClick();
   EXPECT_EQ(editor->Lines(), (QStringList{QStringLiteral("The Master is my shepherd"),
                                           QStringLiteral("the Master"), QStringLiteral("my master")}));
+}
+
+// A panel opens at the size its texts take now: when the editor's font has
+// grown since the panel was built, no button's caption runs over its edges.
+TEST_F(BasicEditorTest, TheFindPanelsOpenWideEnoughForTheirTexts) {
+  TBasicEditor* editor = OpenFile(WriteFile(QStringLiteral("w.txt"), "words\r\n"));
+  ASSERT_NE(editor, nullptr);
+  editor->resize(900, 600);
+  for (const char* name : {"FindMenu", "ReplaceMenu"}) {
+    auto* panel = editor->findChild<QFrame*>(QLatin1String(name));
+    ASSERT_NE(panel, nullptr);
+    QFont larger = panel->font();
+    larger.setPointSizeF(larger.pointSizeF() * 1.5);
+    panel->setFont(larger);
+  }
+  for (const Qt::Key key : {Qt::Key_F, Qt::Key_R}) {
+    Key(editor->MwpBox, key, Qt::ControlModifier);
+    Settle();
+    auto* panel = editor->findChild<QFrame*>(key == Qt::Key_F ? QStringLiteral("FindMenu")
+                                                              : QStringLiteral("ReplaceMenu"));
+    ASSERT_TRUE(panel->isVisible());
+    for (const QPushButton* button : panel->findChildren<QPushButton*>())
+      EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+  }
 }
 
 // Alt with a letter is a command key and types nothing: from the text box

@@ -2,7 +2,9 @@
 // wider than the offscreen platform's: what the pages hold stays on them.
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
+#include <QLineEdit>
 #include <QTabWidget>
 
 #include "core/Msgs.h"
@@ -50,6 +52,28 @@ TEST_F(CreateNotesX11, OpensWithEveryKindAndBoxInsideItsPage) {
   (void)ShowForm(new TCreateNotes);
   FinalMsgs();
   EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
+}
+
+// The dialog opens with the keyboard in the name box: a name typed at once
+// lands there, and Tab takes the author on to the title.
+TEST_F(CreateNotesX11, ANameTypedAtOnceLandsInTheNameBox) {
+  QEL_REQUIRE_X11();
+  ASSERT_EQ(LoadMessages(TestSupport::ShippedMessagesFile()), lmLoaded);
+  QString name = QStringLiteral("the form never showed"), title;
+  TestSupport::WhenModal([&](QWidget* modal) {
+    auto* form = static_cast<TCreateNotes*>(modal);
+    if (X11::WaitFor([modal] { return QApplication::activeWindow() == modal; }, 10000) &&
+        X11::TypeText(QStringLiteral("Journal")) && X11::Key(QStringLiteral("Tab")) &&
+        X11::TypeText(QStringLiteral("Mine")))
+      (void)X11::WaitFor([form] { return form->NoteTitle->text() == QLatin1String("Mine"); }, 5000);
+    name = form->NoteName->currentText();
+    title = form->NoteTitle->text();
+    form->reject();
+  });
+  (void)ShowForm(new TCreateNotes);
+  FinalMsgs();
+  EXPECT_EQ(name, QStringLiteral("Journal"));
+  EXPECT_EQ(title, QStringLiteral("Mine"));
 }
 
 }  // namespace

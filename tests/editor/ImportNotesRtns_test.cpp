@@ -230,6 +230,12 @@ TEST_F(NoteExchange, ALexiconExportNumbersEveryNoteThatDoesNotFollowItsNeighbour
                          QStringLiteral("$$$ 12 <2000/01/01 00:00>"), QStringLiteral("Entry 12"),
                          QStringLiteral("$$$ 20 <2000/01/01 00:00>"), QStringLiteral("Entry 20")}));
 
+  // Nothing changed since a later date: the file of the last export stays.
+  const QStringList exported = Lines(folder + QStringLiteral("Lex.Exp"));
+  options.fromDate = QStringLiteral("2020/01/01");
+  EXPECT_EQ(ExportNoteExchangeFile(lex, folder, QStringLiteral("10-20"), options, {}), 0);
+  EXPECT_EQ(Lines(folder + QStringLiteral("Lex.Exp")), exported);
+
   options.fromDate = QStringLiteral("1989/12/31");
   EXPECT_EQ(ExportNoteExchangeFile(lex, folder, QStringLiteral("10-20"), options, {}), -1);
   EXPECT_EQ(ExportNoteExchangeFile(lex, folder, QStringLiteral("nonsense"), {}, {}), -1);

@@ -12,6 +12,7 @@
 
 #include "core/QelTypes.h"
 #include "core/StrngLst.h"
+#include "editor/ImportNotesRtns.h"
 #include "modules/DLLNotes.h"
 #include "tests/editor/CreateNotesFixture.h"
 
@@ -70,6 +71,24 @@ TEST_F(ImportNotesDialog, AnExportNeedsARangeAndWritesTheFile) {
   EXPECT_EQ(dialog.result(), QDialog::Accepted) << BoxTexts().join('|').toStdString();
   EXPECT_EQ(ReadLines(folder + QStringLiteral("Lex.Exp")),
             (QStringList{QStringLiteral("$$$ 7 <2020/02/03 04:05>"), QStringLiteral("Seven")}));
+}
+
+// Notes sets, lexicons and topics are offered in one list by name, and the
+// default module is still the one chosen.
+TEST_F(ImportNotesDialog, TheModulesAreOfferedByNameWithTheDefaultStillChosen) {
+  Create(Choices(QStringLiteral("Zed"), 9, root));
+  Create(Choices(QStringLiteral("Abc"), 9, root));
+  int selected = -1;
+  const QStringList names = ExchangeModuleNames(false, selected);
+  ASSERT_EQ(names.size(), 3);
+  EXPECT_TRUE(names[0].startsWith(QStringLiteral("Abc")));
+  EXPECT_TRUE(names[1].startsWith(QStringLiteral("Lex")));
+  EXPECT_TRUE(names[2].startsWith(QStringLiteral("Zed")));
+  const int32_t notes = BibleCtl->GetModuleDefault(NTS);
+  if (notes >= 0) {
+    ASSERT_GE(selected, 0);
+    EXPECT_EQ(names[selected], BibleCtl->Title(NTS, notes));
+  }
 }
 
 // Set Range fills the range from the ranges dialog the program's start

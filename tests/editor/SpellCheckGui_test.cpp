@@ -5,11 +5,15 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "compiler/BMBldMod.h"
 #include "core/QelTypes.h"
@@ -48,6 +52,15 @@ class SpellCheckDialog : public ::testing::Test {
   QTemporaryDir dir_;
   QString savedUser_;
 };
+
+// A key typed into a widget as the keyboard sends it: a key the widget
+// leaves goes on to the widgets around it.
+void Type(QWidget* widget, int key, const QString& text = {}) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+  QApplication::sendEvent(widget, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+  QApplication::sendEvent(widget, &release);
+}
 
 TEST_F(SpellCheckDialog, APickedSuggestionCorrectsTheTextAndIsRemembered) {
   {
@@ -140,6 +153,73 @@ TEST_F(SpellCheckDialog, ManySuggestionsArePagedByTheScrollBarInAFontThatFits) {
 
   dialog.LookUpPattern(QStringLiteral("gra?"));
   EXPECT_FALSE(dialog.PossiblesScrollBar->isVisible());
+  dialog.close();
+}
+
+// Shown as the editor shows it, where the dialog sees every key first: a
+// pattern typed into the look-up field while suggestions are listed stays a
+// pattern (its "a" picks nothing), Enter shows its matches and they stay for
+// a letter to pick.
+TEST_F(SpellCheckDialog, APatternTypedIntoTheLookUpFieldShowsMatchesToPickByTheirLetter) {
+  TSpellCheck dialog(nullptr);
+  dialog.FormInit({QStringLiteral("Recieve the")}, 15, -1);
+  int suggestions = 0, matches = 0;
+  QString pattern, firstMatch;
+  QTimer::singleShot(0, &dialog, [&] {
+    Start(dialog);
+    suggestions = dialog.Possibles->count();
+    dialog.LookUp->setFocus(Qt::MouseFocusReason);
+    for (QChar c : QStringLiteral("gra*")) Type(dialog.LookUp, QChar(c.toUpper()).unicode(), c);
+    Type(dialog.LookUp, Qt::Key_Return, QStringLiteral("\r"));
+    pattern = dialog.LookUp->text();
+    matches = dialog.Possibles->count();
+    if (matches > 0) firstMatch = dialog.Possibles->item(0)->text();
+    Type(dialog.Possibles, Qt::Key_A, QStringLiteral("a"));
+    if (dialog.isVisible()) dialog.reject();
+  });
+  (void)ExecForm(&dialog);
+  auto* caption = dialog.findChild<QLabel*>(QStringLiteral("LookupLab"));
+  ASSERT_NE(caption, nullptr);
+  EXPECT_EQ(caption->buddy(), dialog.LookUp) << "its key letter leads into the field";
+  EXPECT_EQ(suggestions, 1);
+  EXPECT_EQ(pattern, QStringLiteral("gra*"));
+  EXPECT_EQ(matches, 1);
+  EXPECT_EQ(firstMatch, QStringLiteral("A.  grace"));
+  EXPECT_EQ(dialog.result(), QDialog::Accepted) << "the pick ends the check";
+  EXPECT_EQ(dialog.Lines(), QStringList{QStringLiteral("Grace the")});
+}
+
+TEST_F(SpellCheckDialog, AWordWithoutSuggestionsShowsNoCountOfThem) {
+  TSpellCheck dialog(nullptr);
+  dialog.FormInit({QStringLiteral("zzzz")}, 15, -1);
+  Start(dialog);
+  EXPECT_EQ(MemoSelLength(dialog.TextData), 4);
+  EXPECT_EQ(dialog.Possibles->count(), 0);
+  EXPECT_FALSE(dialog.PossiblesLab->text().contains(QLatin1Char('/')))
+      << dialog.PossiblesLab->text().toStdString();
+  dialog.CmdExitClick();
+}
+
+// At the size the dialog opens with, the suggestions are listed in the
+// dialog's own font: three columns of a row letter and a long word fit it;
+// a font shrunk for a lower list grows back with the list.
+TEST_F(SpellCheckDialog, SuggestionsAreListedInAFontThatCanBeRead) {
+  TSpellCheck dialog(nullptr);
+  const QFont standard = dialog.Possibles->font();
+  dialog.FormInit({QStringLiteral("Recieve")}, 15, -1);
+  dialog.show();
+  Start(dialog);
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  ASSERT_EQ(dialog.Possibles->count(), 1);
+  EXPECT_EQ(dialog.Possibles->font().pointSize(), standard.pointSize());
+  // Lower and back: the font follows the room there is.
+  const QSize opened = dialog.size();
+  dialog.resize(opened.width(), dialog.minimumSizeHint().height());
+  QApplication::processEvents();
+  EXPECT_LT(dialog.Possibles->font().pointSize(), standard.pointSize());
+  dialog.resize(opened);
+  QApplication::processEvents();
+  EXPECT_EQ(dialog.Possibles->font().pointSize(), standard.pointSize());
   dialog.close();
 }
 
