@@ -5,11 +5,11 @@
 // the same access key (Alt+letter then only moves the focus between them).
 // Each dialog's pages are saved as pictures under the test output folder.
 // Not here: the dialogs that need a medium, a spelling list, picture
-// stories, a read-me file or open books before they show (their own suites
-// open them).
+// stories or open books before they show (their own suites open them).
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -34,6 +34,7 @@
 #include "install/DeviceTests.h"
 #include "install/DirBkup.h"
 #include "install/HelpTest.h"
+#include "install/LanguageForm.h"
 #include "install/ModStatForm.h"
 #include "install/PDASyncForm.h"
 #include "install/RestoreForm.h"
@@ -49,6 +50,7 @@
 #include "shell/Opening.h"
 #include "shell/Reconfigure.h"
 #include "shell/Setup4.h"
+#include "shell/SetupReadMe.h"
 #include "study/AstroCalculator.h"
 #include "study/BookMark.h"
 #include "study/CalendarCalculator.h"
@@ -221,6 +223,12 @@ class EveryDialog : public DictionaryDialogs, public ::testing::WithParamInterfa
   QWidget* DirectoryBackup() { return new TDirectoryBackup; }
   QWidget* TestHelps() { return new TTestLumveraHelps; }
   QWidget* ModuleStatus() { return new TModuleStatus; }
+  QWidget* Language() {
+    // The installer's texts the program ships, in the program folder.
+    EXPECT_TRUE(QFile::copy(TestSupport::SourceDir() + QStringLiteral("/data/Install.Msg"),
+                            HDPath + QStringLiteral("Install.Msg")));
+    return new TLanguage;
+  }
   QWidget* PDAHotsync() { return new TPDAHotsync; }
   QWidget* SetupFileCopy() { return new TSetUpFileCopy; }
   QWidget* SetupDirectory() { return new TSetupDirectory; }
@@ -238,6 +246,11 @@ class EveryDialog : public DictionaryDialogs, public ::testing::WithParamInterfa
   QWidget* OpeningScreen() { return new TOpenscr; }
   QWidget* Reconfigure() { return new TReconfigure; }
   QWidget* VisuallyImpaired() { return new TVIForm; }
+  QWidget* SetupReadMe() {
+    EXPECT_TRUE(TestSupport::WriteAll(HDPath + QStringLiteral("WhatsNew.") + Opt.language,
+                                      "What is new\r\n\r\nEvery dialog fits.\r\n"));
+    return new TSetupReadMe;
+  }
   // ---- bookkeeping
   QWidget* ProcessBooks() { return new TBooksProcess; }
   QWidget* SelectBooks() { return new TBooksSelect; }
@@ -323,11 +336,12 @@ INSTANTIATE_TEST_SUITE_P(
                       QEL_DIALOG(RestoreBackups), QEL_DIALOG(DeleteFiles), QEL_DIALOG(TestAudio),
                       QEL_DIALOG(TestPrinter), QEL_DIALOG(TestMouse), QEL_DIALOG(TestVideo),
                       QEL_DIALOG(DirectoryBackup), QEL_DIALOG(TestHelps), QEL_DIALOG(ModuleStatus),
-                      QEL_DIALOG(PDAHotsync), QEL_DIALOG(SetupFileCopy), QEL_DIALOG(SetupDirectory),
-                      QEL_DIALOG(VerifyCD), QEL_DIALOG(WindowsResources), QEL_DIALOG(About),
-                      QEL_DIALOG(CDOption), QEL_DIALOG(ConfigureUserSystem), QEL_DIALOG(Desktops),
-                      QEL_DIALOG(OpeningScreen), QEL_DIALOG(Reconfigure), QEL_DIALOG(VisuallyImpaired),
-                      QEL_DIALOG(ProcessBooks), QEL_DIALOG(SelectBooks)),
+                      QEL_DIALOG(Language), QEL_DIALOG(PDAHotsync), QEL_DIALOG(SetupFileCopy),
+                      QEL_DIALOG(SetupDirectory), QEL_DIALOG(VerifyCD), QEL_DIALOG(WindowsResources),
+                      QEL_DIALOG(About), QEL_DIALOG(CDOption), QEL_DIALOG(ConfigureUserSystem),
+                      QEL_DIALOG(Desktops), QEL_DIALOG(OpeningScreen), QEL_DIALOG(Reconfigure),
+                      QEL_DIALOG(VisuallyImpaired), QEL_DIALOG(SetupReadMe), QEL_DIALOG(ProcessBooks),
+                      QEL_DIALOG(SelectBooks)),
     [](const ::testing::TestParamInfo<TDialogRow>& row) { return std::string(row.param.name); });
 
 }  // namespace
