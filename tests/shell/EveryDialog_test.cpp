@@ -199,6 +199,12 @@ class EveryDialog : public DictionaryDialogs, public ::testing::WithParamInterfa
   QWidget* CheckModule() { return Compile(TCompileModule::kCheck); }
   QWidget* CompileModule() { return Compile(TCompileModule::kCompile); }
   QWidget* ConversionTools() { return new TConversionTools; }
+  // A tool that reads one file and writes another: both Browse buttons.
+  QWidget* ConversionToolsBothFiles() {
+    auto* dialog = new TConversionTools;
+    dialog->Tools()->setCurrentRow(6);
+    return dialog;
+  }
   QWidget* SelectTool() { return new TSelectTool; }
   QWidget* SystemTools() {
     auto* dialog = new TSystemToolsForm;
@@ -324,24 +330,23 @@ TEST_P(EveryDialog, FitsItsControlsAndGivesEachItsOwnAccessKey) {
 
 INSTANTIATE_TEST_SUITE_P(
     Dialogs, EveryDialog,
-    ::testing::Values(QEL_DIALOG(GoToPassage), QEL_DIALOG(GoToNote), QEL_DIALOG(Search), QEL_DIALOG(SetRange),
-                      QEL_DIALOG(ViewDictionary), QEL_DIALOG(VersesToClipboard), QEL_DIALOG(VerseListEditor),
-                      QEL_DIALOG(ImportVerseList), QEL_DIALOG(ExportVerseList), QEL_DIALOG(Print),
-                      QEL_DIALOG(WordCount), QEL_DIALOG(WordWheel), QEL_DIALOG(Topics),
-                      QEL_DIALOG(SelectNotes), QEL_DIALOG(CalendarCalculator), QEL_DIALOG(AstroCalculator),
-                      QEL_DIALOG(BookMarks), QEL_DIALOG(SelectWordProcessor), QEL_DIALOG(ImportModule),
-                      QEL_DIALOG(ExportModule), QEL_DIALOG(CreateUserMaterial), QEL_DIALOG(CheckModule),
-                      QEL_DIALOG(CompileModule), QEL_DIALOG(ConversionTools), QEL_DIALOG(SelectTool),
-                      QEL_DIALOG(SystemTools), QEL_DIALOG(Annotate), QEL_DIALOG(ShowText), QEL_DIALOG(Backup),
-                      QEL_DIALOG(RestoreBackups), QEL_DIALOG(DeleteFiles), QEL_DIALOG(TestAudio),
-                      QEL_DIALOG(TestPrinter), QEL_DIALOG(TestMouse), QEL_DIALOG(TestVideo),
-                      QEL_DIALOG(DirectoryBackup), QEL_DIALOG(TestHelps), QEL_DIALOG(ModuleStatus),
-                      QEL_DIALOG(Language), QEL_DIALOG(PDAHotsync), QEL_DIALOG(SetupFileCopy),
-                      QEL_DIALOG(SetupDirectory), QEL_DIALOG(VerifyCD), QEL_DIALOG(WindowsResources),
-                      QEL_DIALOG(About), QEL_DIALOG(CDOption), QEL_DIALOG(ConfigureUserSystem),
-                      QEL_DIALOG(Desktops), QEL_DIALOG(OpeningScreen), QEL_DIALOG(Reconfigure),
-                      QEL_DIALOG(VisuallyImpaired), QEL_DIALOG(SetupReadMe), QEL_DIALOG(ProcessBooks),
-                      QEL_DIALOG(SelectBooks)),
+    ::testing::Values(
+        QEL_DIALOG(GoToPassage), QEL_DIALOG(GoToNote), QEL_DIALOG(Search), QEL_DIALOG(SetRange),
+        QEL_DIALOG(ViewDictionary), QEL_DIALOG(VersesToClipboard), QEL_DIALOG(VerseListEditor),
+        QEL_DIALOG(ImportVerseList), QEL_DIALOG(ExportVerseList), QEL_DIALOG(Print), QEL_DIALOG(WordCount),
+        QEL_DIALOG(WordWheel), QEL_DIALOG(Topics), QEL_DIALOG(SelectNotes), QEL_DIALOG(CalendarCalculator),
+        QEL_DIALOG(AstroCalculator), QEL_DIALOG(BookMarks), QEL_DIALOG(SelectWordProcessor),
+        QEL_DIALOG(ImportModule), QEL_DIALOG(ExportModule), QEL_DIALOG(CreateUserMaterial),
+        QEL_DIALOG(CheckModule), QEL_DIALOG(CompileModule), QEL_DIALOG(ConversionTools),
+        QEL_DIALOG(ConversionToolsBothFiles), QEL_DIALOG(SelectTool), QEL_DIALOG(SystemTools),
+        QEL_DIALOG(Annotate), QEL_DIALOG(ShowText), QEL_DIALOG(Backup), QEL_DIALOG(RestoreBackups),
+        QEL_DIALOG(DeleteFiles), QEL_DIALOG(TestAudio), QEL_DIALOG(TestPrinter), QEL_DIALOG(TestMouse),
+        QEL_DIALOG(TestVideo), QEL_DIALOG(DirectoryBackup), QEL_DIALOG(TestHelps), QEL_DIALOG(ModuleStatus),
+        QEL_DIALOG(Language), QEL_DIALOG(PDAHotsync), QEL_DIALOG(SetupFileCopy), QEL_DIALOG(SetupDirectory),
+        QEL_DIALOG(VerifyCD), QEL_DIALOG(WindowsResources), QEL_DIALOG(About), QEL_DIALOG(CDOption),
+        QEL_DIALOG(ConfigureUserSystem), QEL_DIALOG(Desktops), QEL_DIALOG(OpeningScreen),
+        QEL_DIALOG(Reconfigure), QEL_DIALOG(VisuallyImpaired), QEL_DIALOG(SetupReadMe),
+        QEL_DIALOG(ProcessBooks), QEL_DIALOG(SelectBooks)),
     [](const ::testing::TestParamInfo<TDialogRow>& row) { return std::string(row.param.name); });
 
 }  // namespace
