@@ -161,10 +161,15 @@ class EveryDialog : public DictionaryDialogs, public ::testing::WithParamInterfa
     dialog->CreateFormInit(true, false, TVerseListShell{});
     return dialog;
   }
-  QWidget* Print() {
-    auto* dialog = new TPrinter;
-    dialog->FormInit(pkPassage, {}, 0, EmptyVerseList(), QStringLiteral("KJV"), QStringLiteral("John 3:16"),
-                     0);
+  QWidget* PrintMain() { return Printing(pkMain); }
+  QWidget* PrintGreek() { return Printing(pkGreek); }
+  QWidget* PrintTopics() { return Printing(pkTopics); }
+  QWidget* PrintNotes() { return Printing(pkNotes); }
+  QWidget* Print() { return Printing(pkPassage); }
+  QWidget* PrintVerseList() { return Printing(pkVerseList); }
+  QWidget* SearchPhrase() {
+    auto* dialog = new TSearchDialog;
+    dialog->FormInit(false, false);
     return dialog;
   }
   QWidget* WordCount() {
@@ -272,6 +277,11 @@ class EveryDialog : public DictionaryDialogs, public ::testing::WithParamInterfa
     dialog->FormInit(nullptr, mode);
     return dialog;
   }
+  QWidget* Printing(uint8_t kind) {
+    auto* dialog = new TPrinter;
+    dialog->FormInit(kind, {}, 0, EmptyVerseList(), QStringLiteral("KJV"), QStringLiteral("John 3:16"), 0);
+    return dialog;
+  }
   QWidget* Compile(TCompileModule::TMode mode) {
     auto* dialog = new TCompileModule;
     dialog->FormInit(mode);
@@ -331,10 +341,12 @@ TEST_P(EveryDialog, FitsItsControlsAndGivesEachItsOwnAccessKey) {
 INSTANTIATE_TEST_SUITE_P(
     Dialogs, EveryDialog,
     ::testing::Values(
-        QEL_DIALOG(GoToPassage), QEL_DIALOG(GoToNote), QEL_DIALOG(Search), QEL_DIALOG(SetRange),
-        QEL_DIALOG(ViewDictionary), QEL_DIALOG(VersesToClipboard), QEL_DIALOG(VerseListEditor),
-        QEL_DIALOG(ImportVerseList), QEL_DIALOG(ExportVerseList), QEL_DIALOG(Print), QEL_DIALOG(WordCount),
-        QEL_DIALOG(WordWheel), QEL_DIALOG(Topics), QEL_DIALOG(SelectNotes), QEL_DIALOG(CalendarCalculator),
+        QEL_DIALOG(GoToPassage), QEL_DIALOG(GoToNote), QEL_DIALOG(Search), QEL_DIALOG(SearchPhrase),
+        QEL_DIALOG(SetRange), QEL_DIALOG(ViewDictionary), QEL_DIALOG(VersesToClipboard),
+        QEL_DIALOG(VerseListEditor), QEL_DIALOG(ImportVerseList), QEL_DIALOG(ExportVerseList),
+        QEL_DIALOG(PrintMain), QEL_DIALOG(PrintGreek), QEL_DIALOG(PrintTopics), QEL_DIALOG(PrintNotes),
+        QEL_DIALOG(Print), QEL_DIALOG(PrintVerseList), QEL_DIALOG(WordCount), QEL_DIALOG(WordWheel),
+        QEL_DIALOG(Topics), QEL_DIALOG(SelectNotes), QEL_DIALOG(CalendarCalculator),
         QEL_DIALOG(AstroCalculator), QEL_DIALOG(BookMarks), QEL_DIALOG(SelectWordProcessor),
         QEL_DIALOG(ImportModule), QEL_DIALOG(ExportModule), QEL_DIALOG(CreateUserMaterial),
         QEL_DIALOG(CheckModule), QEL_DIALOG(CompileModule), QEL_DIALOG(ConversionTools),
