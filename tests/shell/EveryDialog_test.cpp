@@ -5,17 +5,21 @@
 // the same access key (Alt+letter then only moves the focus between them).
 // Each dialog's pages are saved as pictures under the test output folder.
 // Not here: the dialogs that need a medium, a spelling list, picture
-// stories or open books before they show (their own suites open them).
+// stories or a device before they show (their own suites open them).
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <functional>
 
+#include "bookkeeping/BKChequeForm.h"
 #include "bookkeeping/BkExecForm.h"
+#include "bookkeeping/BkFil.h"
+#include "bookkeeping/BkSelect.h"
 #include "bookkeeping/BkSelectForm.h"
 #include "compiler/Compile.h"
 #include "compiler/ConvToolsForm.h"
@@ -112,6 +116,7 @@ class EveryDialog : public DictionaryDialogs, public ::testing::WithParamInterfa
     KeyPush(folder_.filePath(QStringLiteral("Verse.Lst")), ktUVL);
   }
   void TearDown() override {
+    ResetBooks();
     ExportRemembered() = TExportRemembered();
     UserVerseList = savedUser_;
     CurrentVerseList = savedCurrent_;
@@ -265,8 +270,26 @@ class EveryDialog : public DictionaryDialogs, public ::testing::WithParamInterfa
   // ---- bookkeeping
   QWidget* ProcessBooks() { return new TBooksProcess; }
   QWidget* SelectBooks() { return new TBooksSelect; }
+  QWidget* PrintCheques() {
+    OpenBooks();
+    return new TCheques;
+  }
 
  private:
+  // A client's books, chosen as the reader chooses them (Select Client).
+  static void OpenBooks() {
+    const QString client = UDPath + QStringLiteral("Smith.acc/");
+    ASSERT_TRUE(QDir().mkpath(client));
+    ASSERT_TRUE(TestSupport::WriteAll(client + QStringLiteral("Books.Ttl"),
+                                      "t1 Smith Holdings\r\nopt 12\r\na01 Bank\r\ne12 Office supplies\r\n"));
+    ASSERT_TRUE(
+        TestSupport::WriteAll(client + QStringLiteral("Books09.Feb"), "090201 e12a 50 101 Paper\r\n"));
+    LastClientIndex = 0;
+    AccountingPath.clear();
+    TBooksSelect select;
+    select.CmdOK()->click();
+    ASSERT_TRUE(BooksCtl);
+  }
   static void Retitle(const QString& abbreviation, const QString& title) {
     ASSERT_TRUE(BibleCtl->FindModule(abbreviation));
     BibleCtl->SetModuleTitle(title);
@@ -358,7 +381,7 @@ INSTANTIATE_TEST_SUITE_P(
         QEL_DIALOG(VerifyCD), QEL_DIALOG(WindowsResources), QEL_DIALOG(About), QEL_DIALOG(CDOption),
         QEL_DIALOG(ConfigureUserSystem), QEL_DIALOG(Desktops), QEL_DIALOG(OpeningScreen),
         QEL_DIALOG(Reconfigure), QEL_DIALOG(VisuallyImpaired), QEL_DIALOG(SetupReadMe),
-        QEL_DIALOG(ProcessBooks), QEL_DIALOG(SelectBooks)),
+        QEL_DIALOG(ProcessBooks), QEL_DIALOG(SelectBooks), QEL_DIALOG(PrintCheques)),
     [](const ::testing::TestParamInfo<TDialogRow>& row) { return std::string(row.param.name); });
 
 }  // namespace
