@@ -26,9 +26,11 @@
 #include "compiler/SelectTool.h"
 #include "compiler/SystemToolsForm.h"
 #include "core/KeyRtns.h"
+#include "core/MessageIds.h"
 #include "core/MultiSel.h"
 #include "core/ShowText.h"
 #include "core/VBForms.h"
+#include "core/VCL_FM.h"
 #include "display/Annotate.h"
 #include "display/PrintJob.h"
 #include "editor/CreateNotes.h"
@@ -228,6 +230,15 @@ class EveryDialog : public DictionaryDialogs, public ::testing::WithParamInterfa
     return dialog;
   }
   QWidget* ShowText() { return new TShowText; }
+  QWidget* ModulesToSearch() {
+    checkList_.clear();
+    checkList_.addItems(
+        {QStringLiteral("KJV - King James Version"),
+         QStringLiteral("ScofXref - Cross References of the Scofield Reference Notes (1917)")});
+    auto* dialog = new TMultiSelect;
+    dialog->FormInit(&checkList_, kFormSelectSearchItems, true);
+    return dialog;
+  }
   // ---- install
   QWidget* Backup() { return new TBackup; }
   QWidget* RestoreBackups() { return new TRestr; }
@@ -311,6 +322,7 @@ class EveryDialog : public DictionaryDialogs, public ::testing::WithParamInterfa
     return dialog;
   }
 
+  TCheckListBox checkList_;
   QString range_;
   bool answer_ = false;
   QString astroSettings_;
@@ -374,14 +386,14 @@ INSTANTIATE_TEST_SUITE_P(
         QEL_DIALOG(ImportModule), QEL_DIALOG(ExportModule), QEL_DIALOG(CreateUserMaterial),
         QEL_DIALOG(CheckModule), QEL_DIALOG(CompileModule), QEL_DIALOG(ConversionTools),
         QEL_DIALOG(ConversionToolsBothFiles), QEL_DIALOG(SelectTool), QEL_DIALOG(SystemTools),
-        QEL_DIALOG(Annotate), QEL_DIALOG(ShowText), QEL_DIALOG(Backup), QEL_DIALOG(RestoreBackups),
-        QEL_DIALOG(DeleteFiles), QEL_DIALOG(TestAudio), QEL_DIALOG(TestPrinter), QEL_DIALOG(TestMouse),
-        QEL_DIALOG(TestVideo), QEL_DIALOG(DirectoryBackup), QEL_DIALOG(TestHelps), QEL_DIALOG(ModuleStatus),
-        QEL_DIALOG(Language), QEL_DIALOG(PDAHotsync), QEL_DIALOG(SetupFileCopy), QEL_DIALOG(SetupDirectory),
-        QEL_DIALOG(VerifyCD), QEL_DIALOG(WindowsResources), QEL_DIALOG(About), QEL_DIALOG(CDOption),
-        QEL_DIALOG(ConfigureUserSystem), QEL_DIALOG(Desktops), QEL_DIALOG(OpeningScreen),
-        QEL_DIALOG(Reconfigure), QEL_DIALOG(VisuallyImpaired), QEL_DIALOG(SetupReadMe),
-        QEL_DIALOG(ProcessBooks), QEL_DIALOG(SelectBooks), QEL_DIALOG(PrintCheques)),
+        QEL_DIALOG(Annotate), QEL_DIALOG(ShowText), QEL_DIALOG(ModulesToSearch), QEL_DIALOG(Backup),
+        QEL_DIALOG(RestoreBackups), QEL_DIALOG(DeleteFiles), QEL_DIALOG(TestAudio), QEL_DIALOG(TestPrinter),
+        QEL_DIALOG(TestMouse), QEL_DIALOG(TestVideo), QEL_DIALOG(DirectoryBackup), QEL_DIALOG(TestHelps),
+        QEL_DIALOG(ModuleStatus), QEL_DIALOG(Language), QEL_DIALOG(PDAHotsync), QEL_DIALOG(SetupFileCopy),
+        QEL_DIALOG(SetupDirectory), QEL_DIALOG(VerifyCD), QEL_DIALOG(WindowsResources), QEL_DIALOG(About),
+        QEL_DIALOG(CDOption), QEL_DIALOG(ConfigureUserSystem), QEL_DIALOG(Desktops),
+        QEL_DIALOG(OpeningScreen), QEL_DIALOG(Reconfigure), QEL_DIALOG(VisuallyImpaired),
+        QEL_DIALOG(SetupReadMe), QEL_DIALOG(ProcessBooks), QEL_DIALOG(SelectBooks), QEL_DIALOG(PrintCheques)),
     [](const ::testing::TestParamInfo<TDialogRow>& row) { return std::string(row.param.name); });
 
 }  // namespace
