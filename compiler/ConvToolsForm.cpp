@@ -1,5 +1,6 @@
 #include "compiler/ConvToolsForm.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -112,6 +113,17 @@ TConversionTools::TConversionTools(QWidget* parent) : TForm(parent) {
   cmdBrowseOutput_->setEnabled(false);
   for (QComboBox* combo : {inputFile_, outputFile_, parms_}) EnableBox(combo, false);
   SetFormDefaults(this);
+  // Both Browse buttons have the standard caption and show together for a
+  // tool that reads one file and writes another: the output file's takes a
+  // letter still free among the dialog's keys.
+  THotKeys taken;
+  for (const QAbstractButton* button : findChildren<QAbstractButton*>()) {
+    if (button != cmdBrowseOutput_) (void)AddHotKey(taken, button->text(), nullptr);
+  }
+  for (const TStaticText* label : findChildren<TStaticText*>()) {
+    if (label->buddy() != nullptr) (void)AddHotKey(taken, label->text(), nullptr);
+  }
+  cmdBrowseOutput_->setText(AddHotKey(taken, DeleteShortCutKey(cmdBrowseOutput_->text()), nullptr));
 
   connect(tools_, &QListWidget::currentRowChanged, this, &TConversionTools::ToolsClick);
   connect(inputFile_, &QComboBox::activated, this, [this] { cmdOk_->setEnabled(true); });

@@ -80,7 +80,7 @@ TSystemToolsForm::TSystemToolsForm(QWidget* parent) : TForm(parent) {
   addRow(label("SourcePathLabel", "&Source Path:", sourcePath_), sourcePath_);
   addRow(label("DestinationPathLabel", "&Destination Path:", destinationPath_), destinationPath_);
   addRow(label("WorkingPathLabel", "&Working Path:", workingPath_), workingPath_);
-  addRow(label("ControlParmLabel", "&Control Parms:", controlParms_), controlParms_);
+  addRow(label("ControlParmLabel", "Control &Parms:", controlParms_), controlParms_);
   addRow(label("ControlPathLab", "Control &Files Path:", controlPath_), controlPath_);
   grid->addWidget(runStatus_, row++, 0, 1, 2);
   grid->addWidget(systemLog_, row, 0, 1, 2);

@@ -66,10 +66,14 @@ bool IsTabSheet(const QWidget* widget) {
          qobject_cast<const QTabWidget*>(parent->parentWidget());
 }
 
-int PageOf(QWidget* parent) {
-  if (!IsTabSheet(parent)) return 0;
-  auto* tabs = qobject_cast<QTabWidget*>(parent->parentWidget()->parentWidget());
-  return std::max(0, tabs->indexOf(parent));
+// The tab sheet that shows the control's parent, or null for the form's own
+// controls.
+const QWidget* PageOf(const QWidget* parent) {
+  for (const QWidget* holder = parent; holder != nullptr && !holder->isWindow();
+       holder = holder->parentWidget()) {
+    if (IsTabSheet(holder)) return holder;
+  }
+  return nullptr;
 }
 
 bool IsPanel(const QWidget* widget) {
@@ -216,6 +220,33 @@ void HandleButton(TFormWalk& walk, QPushButton* button) {
 }
 
 void Walk(TFormWalk& walk, QWidget* parent);
+
+// Marks the keys the captions give themselves ("&") before any caption is
+// given one: a caption walked earlier must not take a letter that a later
+// control has by its text.
+void MarkGivenKeys(TFormWalk& walk) {
+  const auto mark = [&](const QString& caption, QWidget* parent) {
+    if (caption.contains(QLatin1Char('&'))) (void)AddHotKey(walk.hotKeys, caption, parent);
+  };
+  for (QWidget* control : walk.form->findChildren<QWidget*>()) {
+    if (control->window() != walk.form) continue;
+    if (auto* button = qobject_cast<QPushButton*>(control)) {
+      QString caption = button->text();
+      if (walk.mdi && !walk.isMain) {
+        bool recognised = false;
+        bool isOk = false;
+        const QString standard = ButtonCaptionFor(walk, button->objectName(), recognised, isOk);
+        if (isOk) continue;
+        if (recognised && !standard.isEmpty()) caption = standard;
+      }
+      mark(caption, button->parentWidget());
+    } else if (qobject_cast<QCheckBox*>(control) || qobject_cast<QRadioButton*>(control)) {
+      mark(static_cast<QAbstractButton*>(control)->text(), control->parentWidget());
+    } else if (auto* text = dynamic_cast<TStaticText*>(control); text && text->buddy()) {
+      mark(text->text(), text->parentWidget());
+    }
+  }
+}
 
 // Handles one control; true when its children are controls of the form too.
 bool HandleControl(TFormWalk& walk, QWidget* control) {
@@ -451,15 +482,22 @@ QString FmtHint(const QString& hint) {
 }
 
 QString AddHotKey(THotKeys& table, const QString& caption, QWidget* parent) {
-  const int page = PageOf(parent);
-  while (static_cast<int>(table.size()) <= page) table.emplace_back(65536, false);
-  std::vector<bool>& row = table[page];
+  const QWidget* page = PageOf(parent);
+  // A key of the form's own controls is one of every page; a page's key is
+  // free for the other pages, which never show beside it.
+  const auto taken = [&](QChar key) {
+    if (page != nullptr) return table[page].contains(key) || table[nullptr].contains(key);
+    for (const auto& [holder, keys] : table) {
+      if (keys.contains(key)) return true;
+    }
+    return false;
+  };
   const int amp = caption.indexOf(QLatin1Char('&'));
   if (amp >= 0) {
     if (amp + 1 < caption.size()) {
       const QChar key = caption.at(amp + 1).toUpper();
       AddHotKeyToSystem(key);
-      row[key.unicode()] = true;
+      table[page].insert(key);
     }
     return caption;
   }
@@ -467,8 +505,8 @@ QString AddHotKey(THotKeys& table, const QString& caption, QWidget* parent) {
     if (!IsTokenCharacter(caption.at(i))) continue;
     const QChar key = caption.at(i).toUpper();
     AddHotKeyToSystem(key);
-    if (!row[key.unicode()]) {
-      row[key.unicode()] = true;
+    if (!taken(key)) {
+      table[page].insert(key);
       QString result = caption;
       result.insert(i, QLatin1Char('&'));
       return result;
@@ -643,6 +681,7 @@ void SetFormDefaults(QWidget* form) {
   SetHint(walk, form);
   SetFormColour(form);
   // 5. Its controls, in creation order.
+  MarkGivenKeys(walk);
   Walk(walk, form);
   // 6. Size, the kept size and the place of plain dialogs.
   const int formType = form->property("FormType").toInt();

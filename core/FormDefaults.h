@@ -12,8 +12,10 @@
 #include <QFont>
 #include <QPoint>
 #include <QRect>
+#include <QSet>
 #include <QString>
 #include <cstdint>
+#include <map>
 #include <vector>
 
 class QPushButton;
@@ -81,13 +83,16 @@ QString FmtHint(const QString& hint);
 // line, without hot-key marks.
 QString HintAsName(const QString& hint);
 
-// One row per tab page of flags by character: true when the character is
-// already a hot key on that page. Lives for one SetFormDefaults.
-using THotKeys = std::vector<std::vector<bool>>;
+// The hot keys taken so far, by the tab page that shows them (null: the
+// form's own controls, shown with every page). Lives for one
+// SetFormDefaults.
+using THotKeys = std::map<const QWidget*, QSet<QChar>>;
 
-// Gives the caption a hot key unique on its tab page (the page of `parent`
-// when that is a tab sheet, else 0): a caption with "&" keeps its key, which
-// is marked; otherwise "&" goes before the first word character still free.
+// Gives the caption a hot key unique among the controls shown with it: those
+// of its tab page (the page that holds `parent`, through group boxes and
+// panels) and the form's own, which every page shows. A caption with "&"
+// keeps its key, which is marked; otherwise "&" goes before the first word
+// character still free there.
 QString AddHotKey(THotKeys& table, const QString& caption, QWidget* parent);
 
 // The caption with every "&" removed.

@@ -11,6 +11,9 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionTabWidgetFrame>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
@@ -196,6 +199,36 @@ bool WidenHandPlaced(QAbstractItemView* view, int width) {
   return true;
 }
 
+// Where the page control will put its pages: it lays them out only once it
+// is shown.
+QRect PageArea(const QTabWidget* pages) {
+  QStyleOptionTabWidgetFrame option;
+  option.initFrom(pages);
+  option.shape = pages->tabBar()->shape();
+  option.lineWidth = pages->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, pages);
+  const QSize bar = pages->tabBar()->sizeHint();
+  option.tabBarSize = QSize(std::min(bar.width(), pages->width()), bar.height());
+  return pages->style()->subElementRect(QStyle::SE_TabWidgetTabContents, &option, pages);
+}
+
+// On a page, a group box or a panel placed by hand the list grows only into
+// the room beside it: up to the holder's edge, less the margin it keeps on
+// its left (at most 8 pixels), and short of a control right of it on its
+// rows. The holder keeps its size, and a list that grew past it would be cut
+// off and cover its neighbours.
+void WidenWithinHolder(QAbstractItemView* view, int width) {
+  const QWidget* holder = view->parentWidget();
+  const QRect place = view->geometry();
+  int limit = holder->width() - std::min(place.x(), 8);
+  for (const QWidget* sibling : holder->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (sibling != view && !sibling->isWindow() && !sibling->isHidden() && sibling->x() > place.right() &&
+        sibling->y() <= place.bottom() && sibling->geometry().bottom() >= place.y())
+      limit = std::min(limit, sibling->x() - 6);
+  }
+  const int grown = std::min(width, limit - place.x());
+  if (grown > view->width()) view->resize(grown, view->height());
+}
+
 // Makes the form at least as large as its contents need at the current
 // font, never larger than the screen: its layout's preferred size (tab rows
 // without scroll arrows, buttons with their whole captions), every list
@@ -203,6 +236,15 @@ bool WidenHandPlaced(QAbstractItemView* view, int width) {
 // title.
 void FitFormToContents(QWidget* form) {
   if (form == nullptr) return;
+  // A page takes its size only when the form is first shown: the lists
+  // placed by hand on it are measured against the size it will have.
+  if (QLayout* layout = form->layout()) layout->activate();
+  for (QTabWidget* pages : form->findChildren<QTabWidget*>()) {
+    const QSize area = PageArea(pages).size();
+    for (int page = 0; page < pages->count(); ++page) {
+      if (pages->widget(page)->layout() == nullptr) pages->widget(page)->resize(area);
+    }
+  }
   // A list shows its widest item whole: its width grows to the items' own.
   // Lists are taken left to right, so that one pushed along is measured
   // where it ends up.
@@ -223,6 +265,8 @@ void FitFormToContents(QWidget* form) {
     const int needed = items + 2 * view->frameWidth() + view->verticalScrollBar()->sizeHint().width() + 4;
     if (view->parentWidget() == form && form->layout() == nullptr) {
       pushed = WidenHandPlaced(view, std::min(needed, 900)) || pushed;
+    } else if (view->parentWidget()->layout() == nullptr) {
+      WidenWithinHolder(view, std::min(needed, 900));
     } else if (view->minimumWidth() < needed) {
       view->setMinimumWidth(std::min(needed, 900));
     }

@@ -609,8 +609,8 @@ lines(171, "Print Cheques", "&Print")
 lines(172, "Process Books",
       "Edit", "&Account Table", "Book &Entries", "&Bank Statements",
       "E&xtract Criteria", "&Travel Log", "B&udget Entries", "&Missing Cheque List",
-      "Delete Extract &File", "&Next Statements", "Ta&x Statement", "Auto &Codes",
-      "Reset Cheque &No.", "&Vendors",
+      "&Delete Extract File", "&Next Statements", "Ta&x Statement", "Auto &Codes",
+      "Reset Che&que No.", "&Vendors",
       "Process", "&Format Internet", "C&heck Entries", "&Roll Forward",
       "C&onsolidate", "Ansi &Import", "Ansi E&xport",
       "Print", "Print E&xtract", "Print &Journal", "Print &Statement",
@@ -691,8 +691,8 @@ lines(190, "Delete a Desktop", "Delete the desktop \"%1\"?")
 lines(191, "Delete Files from the Hard Disk",
       "Installed material:", "&Delete", "Bible Picture Stories", "Audio Bible")
 lines(192, "Backup Directory Tree",
-      "&Source folder:", "&Target folder:", "Set &Target", "Set &Source",
-      "&Quick check", "&Start", "&Edit", "E&xecute")
+      "&Source folder:", "&Target folder:", "Set Tar&get", "Set So&urce",
+      "&Quick check", "St&art", "&Edit", "E&xecute")
 lines(193, "Edit")
 lines(194, "Edit a Text File")
 lines(195, "Edit a Note",
@@ -852,7 +852,7 @@ lines(223, "Lumvera Bible",
       "&About $ About")                          # 109
 lines(224, "Welcome", "&Print Tutorial", "&Accept", "&Reject")
 lines(225, "PDA Hotsync Interface",
-      "Configuration", "Modules on the &Pocket PC:", "&Destination:",
+      "Configuration", "&Modules on the Pocket PC:", "&Destination:",
       "Bibles", "Commentaries", "Books", "Lexicons", "Dictionaries", "Cross References",
       "KJV TSK", "StrongsGrk StrongsHeb",
       "Connecting to the Pocket PC",

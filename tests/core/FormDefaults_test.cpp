@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListWidget>
@@ -56,6 +57,30 @@ TEST(FormDefaults, HotKeysAreUniquePerPage) {
   EXPECT_EQ(AddHotKey(table, QStringLiteral("Open"), first), QStringLiteral("&Open"));
   EXPECT_EQ(AddHotKey(table, QStringLiteral("Open"), second), QStringLiteral("&Open"));
   EXPECT_EQ(AddHotKey(table, QStringLiteral("Open"), second), QStringLiteral("O&pen"));
+}
+
+// The form's own buttons show with every page, so no page's control takes
+// their keys, whichever is given its key first; a control in a group box or
+// panel of a page counts on that page.
+TEST(FormDefaults, HotKeysOfTheFormAreTakenOnEveryPageAndABoxCountsOnItsPage) {
+  QWidget form;
+  auto* pages = new QTabWidget(&form);
+  auto* first = new QWidget;
+  auto* second = new QWidget;
+  pages->addTab(first, QStringLiteral("One"));
+  pages->addTab(second, QStringLiteral("Two"));
+  auto* box = new QGroupBox(second);
+  THotKeys table;
+  EXPECT_EQ(AddHotKey(table, QStringLiteral("Print"), first), QStringLiteral("&Print"));
+  EXPECT_EQ(AddHotKey(table, QStringLiteral("Range"), box), QStringLiteral("&Range"));
+  // The form's button avoids what either page took.
+  EXPECT_EQ(AddHotKey(table, QStringLiteral("Preview"), &form), QStringLiteral("Pr&eview"));
+  EXPECT_EQ(AddHotKey(table, QStringLiteral("Exit"), &form), QStringLiteral("E&xit"));
+  // A page's control avoids the form's keys and its own page's, not the
+  // other page's.
+  EXPECT_EQ(AddHotKey(table, QStringLiteral("Exact"), box), QStringLiteral("Ex&act"));
+  EXPECT_EQ(AddHotKey(table, QStringLiteral("Reverse"), first), QStringLiteral("&Reverse"));
+  EXPECT_EQ(AddHotKey(table, QStringLiteral("Pages"), box), QStringLiteral("&Pages"));
 }
 
 TEST(FormDefaults, NextTabPageWrapsRound) {
@@ -135,6 +160,27 @@ TEST_F(FormDefaultsTest, ATestFormGetsTheCommonLook) {
 
 // The reader must see which buttons and boxes cannot be used now: the
 // standard text colour leaves the greyed look of disabled controls alone.
+// A caption given its key by the walk never takes a letter that a control
+// made after it has by its own text, nor the key of a standard button's
+// caption: each control keeps a key of its own.
+TEST_F(FormDefaultsTest, AGivenKeyIsNeverTakenByACaptionWalkedBeforeIt) {
+  mdi.FButtonCaptions[bcCancel] = QStringLiteral("&Cancel");
+  TForm form;
+  form.setObjectName(QStringLiteral("GivenKeys"));
+  auto* topics = new TStaticText(QStringLiteral("Topics to test:"), &form);
+  topics->setBuddy(new QListWidget(&form));
+  auto* parms = new TStaticText(QStringLiteral("Control parms:"), &form);
+  parms->setBuddy(new QLineEdit(&form));
+  auto* test = new QPushButton(QStringLiteral("&Test"), &form);
+  auto* cancel = new QPushButton(QStringLiteral("Cancel"), &form);
+  cancel->setObjectName(QStringLiteral("CmdCancel"));
+  SetFormDefaults(&form);
+  EXPECT_EQ(test->text(), QStringLiteral("&Test"));
+  EXPECT_EQ(cancel->text(), QStringLiteral("&Cancel"));
+  EXPECT_EQ(topics->text(), QStringLiteral("T&opics to test:"));
+  EXPECT_EQ(parms->text(), QStringLiteral("Co&ntrol parms:"));
+}
+
 TEST_F(FormDefaultsTest, DisabledControlsStillLookDisabled) {
   QWidget form(nullptr, Qt::Dialog);
   form.setObjectName(QStringLiteral("TestForm"));
@@ -311,6 +357,42 @@ TEST_F(FormDefaultsTest, AListThatGrowsInAHandPlacedFormCoversNothing) {
 
 // A form that gave itself a size keeps it, but grows where its layout's tab
 // row needs more room than that.
+// On a page placed by hand a list grows for its widest item only into the
+// room beside it: never past the page, which would cut it off, nor over the
+// button right of it.
+TEST_F(FormDefaultsTest, AListThatGrowsOnAHandPlacedPageStaysOnItsPage) {
+  QWidget owner;
+  auto* form = new TForm(&owner);
+  form->setObjectName(QStringLiteral("HandPlacedPages"));
+  auto* pages = new QTabWidget(form);
+  pages->setGeometry(8, 8, 400, 220);
+  auto* page = new QWidget;
+  pages->addTab(page, QStringLiteral("Description"));
+  auto* names = new QListWidget(page);
+  names->setGeometry(8, 8, 160, 150);
+  auto* button = new QPushButton(QStringLiteral("Rename"), page);
+  button->setGeometry(180, 8, 80, 25);
+  auto* categories = new QListWidget(page);
+  categories->setGeometry(270, 40, 110, 140);
+  form->resize(416, 240);
+  SetFormDefaults(form);
+  names->addItem(QStringLiteral("ScofXref - Cross References of the Scofield Reference Notes (1917)"));
+  categories->addItem(QStringLiteral("Cross References of the Scofield Reference Notes (1917)"));
+
+  QStringList past{QStringLiteral("the form never showed")};
+  int namesRight = 0;
+  TestSupport::WhenModal([&](QWidget* modal) {
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    past = TestSupport::ControlsPastTheirPage(*modal);
+    namesRight = names->geometry().right();
+    static_cast<QDialog*>(modal)->reject();
+  });
+  (void)ShowForm(form);
+  EXPECT_TRUE(past.isEmpty()) << past.join(QLatin1Char('\n')).toStdString();
+  EXPECT_LT(namesRight, 180) << "the list covers the button right of it";
+  EXPECT_GT(namesRight, 168) << "the list did not grow into the room it had";
+}
+
 TEST_F(FormDefaultsTest, ALaidOutTabRowShowsEveryTab) {
   QWidget owner;
   QDialog form(&owner);

@@ -355,7 +355,7 @@ TEST_F(AuthorJourney, BuildABibleInSystemToolsAndSeeABadVerseFail) {
               caption = tools.windowTitle();
               filled = FillIn(tools.SourcePath(), QStringLiteral("alt+s"), good) &&
                        FillIn(tools.DestinationPath(), QStringLiteral("alt+d"), module) &&
-                       FillIn(tools.ControlParms(), QStringLiteral("alt+c"), QStringLiteral("Tiny")) &&
+                       FillIn(tools.ControlParms(), QStringLiteral("alt+p"), QStringLiteral("Tiny")) &&
                        FillIn(tools.ControlPath(), QStringLiteral("alt+f"), good);
               if (!filled) return;
               built = run(tools, QStringLiteral("Process Completed"));

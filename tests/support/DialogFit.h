@@ -2,12 +2,21 @@
 // Whether a dialog opens large enough for what it shows at the current font:
 // its layout's preferred size, every list's widest item, its title.
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDialog>
+#include <QGroupBox>
+#include <QKeySequence>
+#include <QLabel>
 #include <QLayout>
+#include <QMap>
 #include <QScreen>
+#include <QStackedWidget>
 #include <QStringList>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QWidget>
 
 #include "core/VBForms.h"
@@ -47,6 +56,126 @@ inline QStringList CutContents(QWidget* form) {
                .arg(form->windowTitle())
                .arg(title + 100);
   return cut;
+}
+
+namespace DialogFitDetail {
+
+// A widget whose children are the dialog's controls (the form, a page, a
+// group box, a panel, a plain container), not the parts of one control.
+inline bool HoldsControls(const QWidget* widget) {
+  if (widget->parentWidget() != nullptr && qobject_cast<QAbstractScrollArea*>(widget->parentWidget()))
+    return false;  // a scroll area's viewport: its contents scroll
+  const QLatin1String name(widget->metaObject()->className());
+  return qobject_cast<const QGroupBox*>(widget) || qobject_cast<const QStackedWidget*>(widget) ||
+         qobject_cast<const QTabWidget*>(widget) || name == QLatin1String("QWidget") ||
+         name == QLatin1String("QFrame") || name == QLatin1String("TPanel");
+}
+
+inline QString Describe(const QWidget* widget) {
+  QString text;
+  if (auto* button = qobject_cast<const QAbstractButton*>(widget)) text = button->text();
+  if (auto* label = qobject_cast<const QLabel*>(widget)) text = label->text();
+  if (auto* box = qobject_cast<const QGroupBox*>(widget)) text = box->title();
+  QString described = QLatin1String(widget->metaObject()->className());
+  if (!widget->objectName().isEmpty()) described += QLatin1Char(' ') + widget->objectName();
+  if (!text.isEmpty()) described += QStringLiteral(" \"") + text.left(30) + QLatin1Char('"');
+  return described;
+}
+
+}  // namespace DialogFitDetail
+
+// The shown controls of the form that reach past the page, group box or
+// panel that holds them, or past the form's client area: one text each.
+inline QStringList ControlsPastTheirPage(const QWidget& form) {
+  using namespace DialogFitDetail;
+  QStringList past;
+  for (QWidget* control : form.findChildren<QWidget*>()) {
+    if (control->isWindow() || !control->isVisibleTo(&form) || control->geometry().isEmpty()) continue;
+    bool onPage = true;
+    for (QWidget* holder = control->parentWidget(); holder != &form; holder = holder->parentWidget()) {
+      if (holder == nullptr || !HoldsControls(holder)) {
+        onPage = false;
+        break;
+      }
+    }
+    if (!onPage) continue;
+    const QWidget* holder = control->parentWidget();
+    const QRect place = control->geometry();
+    const QRect onForm(control->mapTo(&form, QPoint()), control->size());
+    if (!holder->rect().contains(place))
+      past << QStringLiteral("%1 at %2,%3 %4x%5 reaches past %6 (%7x%8)")
+                  .arg(Describe(control))
+                  .arg(place.x())
+                  .arg(place.y())
+                  .arg(place.width())
+                  .arg(place.height())
+                  .arg(holder == &form ? QStringLiteral("the form") : Describe(holder))
+                  .arg(holder->width())
+                  .arg(holder->height());
+    else if (!form.rect().contains(onForm))
+      past << QStringLiteral("%1 reaches past the form's client area").arg(Describe(control));
+  }
+  return past;
+}
+
+// Access keys that two shown, enabled controls of the form answer to at
+// once: buttons, check boxes, group boxes, and labels, whose key is their
+// buddy's. "Alt+R: Search &range:, Set &Range".
+inline QStringList SharedAccessKeys(const QWidget& form) {
+  QMap<QString, QStringList> captionsByKey;
+  const auto note = [&](const QWidget* control, const QString& caption) {
+    if (!control->isVisibleTo(&form) || !control->isEnabled()) return;
+    const QKeySequence key = QKeySequence::mnemonic(caption);
+    if (!key.isEmpty()) captionsByKey[key.toString()] << caption;
+  };
+  for (const QAbstractButton* button : form.findChildren<QAbstractButton*>()) note(button, button->text());
+  for (const QGroupBox* box : form.findChildren<QGroupBox*>()) note(box, box->title());
+  for (const QLabel* label : form.findChildren<QLabel*>()) {
+    if (label->buddy() != nullptr && label->isVisibleTo(&form)) note(label->buddy(), label->text());
+  }
+  QStringList shared;
+  for (auto it = captionsByKey.cbegin(); it != captionsByKey.cend(); ++it) {
+    if (it.value().size() > 1)
+      shared << it.key() + QStringLiteral(": ") + it.value().join(QStringLiteral(", "));
+  }
+  return shared;
+}
+
+// Both checks for every page the form shows: each page of each of its page
+// controls in turn, the rest of the form beside it; "Page: finding".
+inline QStringList PageFindings(QWidget& form) {
+  QStringList findings;
+  const auto check = [&](const QString& page) {
+    const QString lead =
+        page.isEmpty() ? QString() : QString(page).remove(QLatin1Char('&')) + QStringLiteral(": ");
+    for (const QString& finding : ControlsPastTheirPage(form)) findings << lead + finding;
+    for (const QString& finding : SharedAccessKeys(form)) findings << lead + finding;
+  };
+  // A tab row of its own shows its pages in the same controls.
+  QList<QTabBar*> pageControls;
+  for (QTabBar* tabs : form.findChildren<QTabBar*>()) {
+    if (tabs->isVisibleTo(&form)) pageControls << tabs;
+  }
+  if (pageControls.isEmpty()) check(QString());
+  for (QTabBar* tabs : pageControls) {
+    auto* pages = qobject_cast<QTabWidget*>(tabs->parentWidget());
+    const int shown = tabs->currentIndex();
+    for (int page = 0; page < tabs->count(); ++page) {
+      if (!tabs->isTabVisible(page) || !tabs->isTabEnabled(page)) continue;
+      if (pages != nullptr)
+        pages->setCurrentIndex(page);
+      else
+        tabs->setCurrentIndex(page);
+      QApplication::processEvents();
+      check(tabs->tabText(page));
+    }
+    if (pages != nullptr)
+      pages->setCurrentIndex(shown);
+    else
+      tabs->setCurrentIndex(shown);
+  }
+  findings.removeDuplicates();
+  return findings;
 }
 
 // Shows the form as the program does (ShowForm, which frees it) and returns
