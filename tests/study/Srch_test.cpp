@@ -314,6 +314,29 @@ TEST_F(SearchDialog, ADeuterocanonChosenIsSearchedInItsOwnBooks) {
   EXPECT_EQ(main.FSearchDialog.FSearchModules, QStringList{QStringLiteral("WEBDC")});
 }
 
+// A Bible and a deuterocanon checked together take no range; left alone
+// when the reader unticks several modules, the Bible's range is theirs to
+// see and change again.
+TEST_F(SearchDialog, UntickingSeveralModulesGivesTheBibleLeftItsRangeBack) {
+  QString error;
+  const QString folder = TestSupport::CompiledBundledBible(QStringLiteral("WEBDC"), error);
+  ASSERT_FALSE(folder.isEmpty()) << error.toStdString();
+  EngineFixture::TEngineScope::AddCompiled(QStringLiteral("WEBDC"), mcNonStdBible, folder);
+  BibleCtl->SetSelected(true);
+  std::unique_ptr<TSearchDialog> dialog = Open();
+  dialog->DLText()->setEditText(QStringLiteral("faith"));
+  dialog->findChild<QPushButton*>(QStringLiteral("CmdSelectAll"))->click();
+  ASSERT_FALSE(dialog->DLSearchRange()->isEnabled()) << "a Bible with a deuterocanon";
+  dialog->MultiDataBaseSearch()->click();
+  ASSERT_FALSE(dialog->MultiDataBaseSearch()->isChecked());
+  int checked = 0;
+  for (int i = 0; i < dialog->DLSearchDataBase()->count(); ++i)
+    checked += dialog->DLSearchDataBase()->item(i)->checkState() == Qt::Checked ? 1 : 0;
+  ASSERT_EQ(checked, 1);
+  EXPECT_TRUE(dialog->DLSearchRange()->isEnabled());
+  EXPECT_TRUE(dialog->CmdSetRange()->isEnabled());
+}
+
 TEST_F(SearchDialog, SelectChoosesTheModulesInTheMultiSelectDialog) {
   QString error;
   EngineFixture::TEngineScope::AddCompiled(QStringLiteral("KJ2"), mcBible, TestSupport::CompiledKjv(error));
