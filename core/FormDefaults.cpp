@@ -547,8 +547,9 @@ void SetFormDomain(QWidget* form, QWidget* largestPanel, const TFormDomain& doma
   if (margin > 14) margin = 15;
   if (margin <= 10) margin = 10;
   const int neededWidth = domain.right + domain.left;
-  const int nonClient = form->frameGeometry().height() - form->height();
-  int neededHeight = domain.bottom + margin + nonClient;
+  // The size set is the inside of the form: a form shown before has its
+  // window manager's frame around it, which is not part of what it needs.
+  int neededHeight = domain.bottom + margin;
   if (auto* panel = qobject_cast<QFrame*>(largestPanel))
     neededHeight -= panel->lineWidth() + panel->frameWidth();
   int width = std::max(form->width(), neededWidth);

@@ -214,7 +214,7 @@ void TMdiChild::FormCreate(const TChildRequest& request) {
   }
   NoteType = request.noteType;
   NotePtr = request.notePtr;
-  LoadChildFormIcon(this, FormId, NoteType);
+  ShowKindIcon();
   // The class is known now, so that a new window of the custom cascade is
   // placed by its class (the fill sets it again).
   CascadeClass = CustomCascadeType(FormId, NoteType, NotePtr);
@@ -534,7 +534,15 @@ void TMdiChild::FormCaptionSet(const QString& text) {
   // "~" marks a window that does not follow synchronised scrolling.
   if (!GetSyncScrolling() && follows && FormId != ctSCH) caption += QLatin1Char('~');
   if (windowTitle() != caption) setWindowTitle(caption);
+  ShowKindIcon();
   if (TMdiLink* main = MdiForm()) main->WindowListUpdate(this, ChildCaption);
+}
+
+void TMdiChild::ShowKindIcon() {
+  const std::pair<uint8_t, uint8_t> shown{FormId, NoteType};
+  if (shown == iconShown_) return;
+  iconShown_ = shown;
+  LoadChildFormIcon(this, FormId, NoteType);
 }
 
 QStringList TMdiChild::Paragraphs() const {

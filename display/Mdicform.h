@@ -26,6 +26,8 @@
 #include <QWidget>
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "core/QelTypes.h"
@@ -478,6 +480,10 @@ class TMdiChild : public TForm {
   void ScreenAlternateVersions();
   void SetChildDisplayFlagsForVersion();
   int32_t TextLength() const;
+  // The title bar's icon for the kind of list or note shown now: a window
+  // reused for another kind, or gone back to an earlier one, changes it.
+  void ShowKindIcon();
+  std::pair<uint8_t, uint8_t> iconShown_{UINT8_MAX, UINT8_MAX};  // FormId, NoteType
 
   // Menu, tool bar and command helpers (MdicformMenu.cpp, MdicformToolBar.cpp,
   // MdicformCommands.cpp).

@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QTreeWidget>
 #include <QWheelEvent>
+#include <utility>
 
 #include "core/CommonGui.h"
 #include "core/FormDefaults.h"
@@ -260,12 +261,23 @@ void TViewDictionary::FormAdjustDisplay() {
   view_.pageSize = PageSize();
 }
 
-int32_t TViewDictionary::PageSize() const {
-  // The lines one page shows whole.
+int32_t TViewDictionary::PageSize() {
+  // A page is the lines top .. top + page size, so one more than the page
+  // size: as many as the list shows whole, in the font the page is shown in.
+  SetDictionaryFont();
   int row = items_->sizeHintForRow(0);
+  if (row <= 0) {
+    // An empty list (the first showing) is measured with a line of its own.
+    const bool updating = std::exchange(updating_, true);
+    items_->addItem(QStringLiteral("0"));
+    row = items_->sizeHintForRow(0);
+    delete items_->takeItem(0);
+    updating_ = updating;
+  }
   if (row <= 0) row = items_->fontMetrics().height() + 2;
   // The list may not be laid out yet: its inside is its height less the frame.
-  return std::max(1, (items_->height() - 2 * items_->frameWidth()) / row);
+  const int whole = (items_->height() - 2 * items_->frameWidth()) / row;
+  return std::max(1, whole - 1);
 }
 
 QString TViewDictionary::SelectedAbbreviation() const {

@@ -83,7 +83,7 @@ class TViewDictionary : public TForm {
   // An entry whose target is a sound, a film or a picture (by its name's
   // extension): the module's medium of the entry's number.
   void FollowMedia(const TNoteModule& module, const TDictionaryTarget& target, uint8_t mediaType);
-  int32_t PageSize() const;
+  int32_t PageSize();
   TLookup Current() const;
   QString SelectedAbbreviation() const;
 

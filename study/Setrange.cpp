@@ -3,6 +3,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <climits>
 
 #include "core/FormDefaults.h"
@@ -60,15 +61,27 @@ TSetRanges::TSetRanges(QWidget* parent) : TForm(parent) {
   cmdHelp_ = commands.help;
   resize(463, 402);
   for (int end = 0; end < 2; ++end) {
-    connect(Book(end), &QListWidget::itemClicked, this, [this, end] {
+    // A book, chapter or verse chosen with the keys is chosen as much as a
+    // clicked one.
+    const auto bookChosen = [this, end] {
+      if (filling_) return;
       RangeClear();
       BookClick(end);
-    });
-    connect(Chapter(end), &QListWidget::itemClicked, this, [this, end] {
+    };
+    const auto chapterChosen = [this, end] {
+      if (filling_) return;
       RangeClear();
       ChapterClick(end);
-    });
-    connect(Verse(end), &QListWidget::itemClicked, this, [this] { RangeClear(); });
+    };
+    const auto verseChosen = [this] {
+      if (!filling_) RangeClear();
+    };
+    connect(Book(end), &QListWidget::itemClicked, this, bookChosen);
+    connect(Book(end), &QListWidget::currentRowChanged, this, bookChosen);
+    connect(Chapter(end), &QListWidget::itemClicked, this, chapterChosen);
+    connect(Chapter(end), &QListWidget::currentRowChanged, this, chapterChosen);
+    connect(Verse(end), &QListWidget::itemClicked, this, verseChosen);
+    connect(Verse(end), &QListWidget::currentRowChanged, this, verseChosen);
   }
   connect(cmdOk_, &QPushButton::clicked, this, [this] { CmdOKClick(); });
   connect(cmdExit_, &QPushButton::clicked, this, [this] { reject(); });
@@ -83,6 +96,7 @@ void TSetRanges::FormInit(QString& range, TNotePtr bible, bool& answer) {
   answer_ = &answer;
   answer = false;
 
+  const QScopedValueRollback<bool> filling(filling_, true);
   setWindowTitle(GetMessage(kFormSetStartingAndEndingRange));
   for (int i = 0; i < 6; ++i) SetCaptionForLabel(labels_[i], GetMessage(0), lists_[i]);
   for (QRadioButton* shortcut : shortcuts_) SetCaptionForRadioButton(shortcut, GetMessage(0));
@@ -124,6 +138,7 @@ void TSetRanges::SetListBoxes(int end, int32_t verse) {
 }
 
 void TSetRanges::BookClick(int end) {
+  const QScopedValueRollback<bool> filling(filling_, true);
   // The from lists start at the book's beginning, the to lists end at its end.
   SetChapters(end, end == 0 ? kFirst : kLast);
   SetVerses(end, end == 0 ? kFirst : kLast);
@@ -135,6 +150,7 @@ void TSetRanges::BookClick(int end) {
 }
 
 void TSetRanges::ChapterClick(int end) {
+  const QScopedValueRollback<bool> filling(filling_, true);
   SetVerses(end, end == 0 ? kFirst : kLast);
   const int other = 1 - end;
   if (Book(0)->currentRow() != Book(1)->currentRow() || Chapter(1)->currentRow() >= Chapter(0)->currentRow())
@@ -144,6 +160,7 @@ void TSetRanges::ChapterClick(int end) {
 }
 
 void TSetRanges::ShortcutClick(TRangeShortcut which) {
+  const QScopedValueRollback<bool> filling(filling_, true);
   const auto [low, high] = RangeShortcutBounds(bible_, which);
   SetListBoxes(0, low);
   SetListBoxes(1, high);

@@ -60,4 +60,6 @@ class TSetRanges : public TForm {
   bool* answer_ = nullptr;
   TNotePtr bible_ = 0;
   bool abbreviations_ = false;
+  // The dialog sets the lists itself: no choice of the reader's.
+  bool filling_ = false;
 };

@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <algorithm>
 #include <memory>
@@ -130,6 +131,17 @@ TShowPass::TShowPass(QWidget* parent) : TForm(parent) {
   connect(text_, &QComboBox::editTextChanged, this, [this](const QString& text) { DLTextChange(text); });
   connect(books_, &QListWidget::itemClicked, this, [this] { LoadChapters(true); });
   connect(chapters_, &QListWidget::itemClicked, this, [this] { LoadVerses(true); });
+  // A book, chapter or verse reached with the keys makes the reference as a
+  // click does; the verse waits for Enter.
+  connect(books_, &QListWidget::currentRowChanged, this, [this] {
+    if (!listing_) LoadChapters(true);
+  });
+  connect(chapters_, &QListWidget::currentRowChanged, this, [this] {
+    if (!listing_) LoadVerses(true);
+  });
+  connect(verses_, &QListWidget::currentRowChanged, this, [this] {
+    if (!listing_) ShowReference();
+  });
   // A click on a verse runs OK at once; so does a double click on a module.
   connect(verses_, &QListWidget::itemClicked, this, [this] {
     ShowReference();
@@ -309,6 +321,7 @@ void TShowPass::SelectModule() {
 }
 
 void TShowPass::LoadBooks() {
+  const QScopedValueRollback<bool> listing(listing_, true);
   int row = books_->count() == 0 ? kFortiethBook : books_->currentRow();
   bookBiblePtr_ = BookBibleFor(biblePtr_);
   const int32_t codePage = CodePage(VSN, bookBiblePtr_);
@@ -329,12 +342,14 @@ void TShowPass::LoadBooks() {
 }
 
 void TShowPass::LoadChapters(bool writeReference) {
+  const QScopedValueRollback<bool> listing(listing_, true);
   FillNumberList(chapters_, PassageChapterCount(bookBiblePtr_, books_->currentRow()),
                  chapters_->currentRow());
   LoadVerses(writeReference);
 }
 
 void TShowPass::LoadVerses(bool writeReference) {
+  const QScopedValueRollback<bool> listing(listing_, true);
   FillNumberList(verses_, PassageVerseCount(bookBiblePtr_, books_->currentRow(), chapters_->currentRow()),
                  verses_->currentRow());
   if (writeReference) ShowReference();
@@ -347,6 +362,7 @@ void TShowPass::ShowReference() {
 }
 
 void TShowPass::ShowPlace(const TPassagePlace& place) {
+  const QScopedValueRollback<bool> listing(listing_, true);
   if (place.book >= books_->count()) return;
   books_->setCurrentRow(place.book);
   books_->scrollToItem(books_->currentItem());

@@ -106,6 +106,7 @@ class TShowPass : public TForm {
   QString reference_;
   bool failed_ = false;
   bool following_ = false;  // the lists follow typing: the text is not written back
+  bool listing_ = false;    // the dialog sets the lists itself: no choice of the reader's
   uint8_t helpTopic_ = 0;
   uint16_t mode_ = pmViewPassage;
   QPointer<QWidget> caller_;

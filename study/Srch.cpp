@@ -397,13 +397,14 @@ void TSearchDialog::SetChecked(int row, bool on) {
 }
 
 void TSearchDialog::MultiDataBaseSearchClick() {
-  EnableSearchRange();
   cmdOk_->setEnabled(false);
   const std::vector<int> rows = CheckedRows();
   filling_ = true;
   for (int i = 0; i < modules_->count(); ++i) SetChecked(i, false);
   if (!rows.empty()) SetChecked(rows.front(), true);
   filling_ = false;
+  // The range follows the one module left checked, not the ones unchecked.
+  EnableSearchRange();
 }
 
 void TSearchDialog::CmdSelectAllClick() {

@@ -11,6 +11,7 @@
 #include "display/MdiCTL.h"
 #include "display/RichBox.h"
 #include "display/Tiling.h"
+#include "display/WindowIcons.h"
 #include "modules/BibleCtl.h"
 #include "modules/BibleDat.h"
 #include "platform/WindowMessages.h"
@@ -489,6 +490,33 @@ TEST_F(SyncKjv, TheCaretGoesToTheTextOfTheVerseTheReaderMovedTo) {
         << move.what << ": the caret is not in the top verse";
     EXPECT_TRUE(caretOnText()) << move.what;
   }
+}
+
+// A window taken over by another kind of list (a search reusing a
+// cross-reference window) shows the icon of what it shows now, and its own
+// again when the reader goes back.
+TEST_F(SyncKjv, AReusedWindowShowsTheIconOfItsNewKind) {
+  main.FTilingMode = 8;
+  main.FOpenNewWindow = false;
+  const auto iconOf = [](TChildType kind) {
+    QWidget model;
+    LoadChildFormIcon(&model, kind, VSN);
+    return model.windowIcon().pixmap(16, 16).toImage();
+  };
+  ASSERT_NE(iconOf(ctXRF), iconOf(ctSCH));
+  TMdiChild* references =
+      TB_Xref(nullptr, {2, 10, 11}, 0, 11, 0, {}, false, false, QStringLiteral("Ge 1:11"));
+  ASSERT_NE(references, nullptr);
+  EXPECT_EQ(references->windowIcon().pixmap(16, 16).toImage(), iconOf(ctXRF));
+  CurrentVerseList = {2, 5, 6};
+  TMdiChild* search = TB_Srch(nullptr, VSN, 0, 0, false);
+  ASSERT_EQ(search, references) << "the search takes over the cross-reference window";
+  EXPECT_EQ(search->FormId, ctSCH);
+  EXPECT_EQ(search->windowIcon().pixmap(16, 16).toImage(), iconOf(ctSCH));
+  search->FormHistory();
+  EXPECT_EQ(search->FormId, ctXRF);
+  EXPECT_EQ(search->windowIcon().pixmap(16, 16).toImage(), iconOf(ctXRF));
+  CurrentVerseList = EmptyVerseList();
 }
 
 TEST_F(SyncKjv, KeysReachTheTextControlFirstAndThenThePassageDriver) {

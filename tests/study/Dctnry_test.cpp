@@ -92,6 +92,40 @@ TEST_F(DictionaryViewer, ListsTheDictionariesAndTypingOrPagingMovesThePage) {
   viewer.hide();
 }
 
+// A page is the lines top .. top + page size: as many as the list shows
+// whole, on the first showing as on later ones, with one or with two
+// dictionaries listed.
+TEST_F(DictionaryViewer, APageFillsTheListWithWholeLines) {
+  AddBoth();
+  TViewDictionary& viewer = Viewer();
+  QListWidget* items = viewer.DictionaryItems();
+  const auto expectWholeLines = [&](const char* when) {
+    QCoreApplication::processEvents();
+    ASSERT_GT(items->count(), 3) << when;
+    EXPECT_EQ(items->count(), Viewer().View().pageSize + 1) << when;
+    const int inside = items->viewport()->height();
+    const int row = items->visualItemRect(items->item(0)).height();
+    EXPECT_LE(items->visualItemRect(items->item(items->count() - 1)).bottom(), inside - 1)
+        << when << ": the last line of the page is cut off";
+    EXPECT_GT((items->count() + 1) * row, inside) << when << ": a whole line is left empty";
+  };
+  for (const char* when : {"first showing", "second showing"}) {
+    ASSERT_TRUE(viewer.FormInit(TPC, PtrOf(QStringLiteral("Words")), -1, -1, -1)) << when;
+    viewer.show();
+    expectWholeLines(when);
+    viewer.hide();
+  }
+  delete main.viewDictionaryForm;
+  main.viewDictionaryForm = nullptr;
+  TViewDictionary& both = Viewer();
+  items = both.DictionaryItems();
+  ASSERT_TRUE(both.FormInit(ntUndefined, PtrOf(QStringLiteral("Words")), -1, -1, -1));
+  ASSERT_EQ(both.Dictionaries()->count(), 2);
+  both.show();
+  expectWholeLines("two dictionaries listed");
+  both.hide();
+}
+
 // An index of Greek or Hebrew headwords is shown in the script's font, any
 // other in the program's text font.
 TEST_F(DictionaryViewer, AGreekOrHebrewIndexIsShownInTheFontOfItsScript) {

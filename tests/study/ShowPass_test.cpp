@@ -85,6 +85,33 @@ TEST_F(PassageDialog, AVersionChosenWithTheKeysIsTheOneOpened) {
       << BibleCtl->Name(VSN, windows[0]->NotePtr).toStdString() << " opened";
 }
 
+// A reader who picks the passage from the lists with the keys gets what the
+// lists show: the chapters and verses follow the book and chapter, and the
+// reference the lists make is the one opened.
+TEST_F(PassageDialog, APassagePickedWithTheKeysIsTheOneOpened) {
+  std::unique_ptr<TShowPass> dialog = Open();
+  dialog->DLText()->setEditText(QStringLiteral("John 3:16"));
+  dialog->show();
+  Settle(50);
+  const auto press = [](QListWidget* list, Qt::Key key) {
+    list->setFocus();
+    TestSupport::PressKey(list, key);
+  };
+  press(dialog->BookList(), Qt::Key_End);  // Revelation
+  EXPECT_EQ(dialog->ChapterList()->count(), 22);
+  EXPECT_EQ(dialog->DLText()->currentText(), QStringLiteral("Re 3:16"));
+  press(dialog->ChapterList(), Qt::Key_End);  // chapter 22
+  EXPECT_EQ(dialog->VerseList()->count(), 21);
+  EXPECT_EQ(dialog->VerseList()->currentRow(), 15);
+  press(dialog->VerseList(), Qt::Key_Down);
+  EXPECT_EQ(dialog->DLText()->currentText(), QStringLiteral("Re 22:17"));
+  EXPECT_NE(dialog->result(), QDialog::Accepted) << "a verse reached with the keys waits for Enter";
+  dialog->CmdOKClick();
+  const std::vector<TMdiChild*> windows = Windows();
+  ASSERT_EQ(windows.size(), 1u);
+  EXPECT_EQ(windows[0]->NoteNmbr, 31102 - 4) << "Revelation 22:17";
+}
+
 TEST_F(PassageDialog, ABadReferenceIsReportedAndKeptARangeRunsItsStart) {
   std::unique_ptr<TShowPass> dialog = Open();
   dialog->DLText()->setEditText(QStringLiteral("John 30:1"));

@@ -314,6 +314,29 @@ TEST_F(SearchDialog, ADeuterocanonChosenIsSearchedInItsOwnBooks) {
   EXPECT_EQ(main.FSearchDialog.FSearchModules, QStringList{QStringLiteral("WEBDC")});
 }
 
+// A Bible and a deuterocanon checked together take no range; left alone
+// when the reader unticks several modules, the Bible's range is theirs to
+// see and change again.
+TEST_F(SearchDialog, UntickingSeveralModulesGivesTheBibleLeftItsRangeBack) {
+  QString error;
+  const QString folder = TestSupport::CompiledBundledBible(QStringLiteral("WEBDC"), error);
+  ASSERT_FALSE(folder.isEmpty()) << error.toStdString();
+  EngineFixture::TEngineScope::AddCompiled(QStringLiteral("WEBDC"), mcNonStdBible, folder);
+  BibleCtl->SetSelected(true);
+  std::unique_ptr<TSearchDialog> dialog = Open();
+  dialog->DLText()->setEditText(QStringLiteral("faith"));
+  dialog->findChild<QPushButton*>(QStringLiteral("CmdSelectAll"))->click();
+  ASSERT_FALSE(dialog->DLSearchRange()->isEnabled()) << "a Bible with a deuterocanon";
+  dialog->MultiDataBaseSearch()->click();
+  ASSERT_FALSE(dialog->MultiDataBaseSearch()->isChecked());
+  int checked = 0;
+  for (int i = 0; i < dialog->DLSearchDataBase()->count(); ++i)
+    checked += dialog->DLSearchDataBase()->item(i)->checkState() == Qt::Checked ? 1 : 0;
+  ASSERT_EQ(checked, 1);
+  EXPECT_TRUE(dialog->DLSearchRange()->isEnabled());
+  EXPECT_TRUE(dialog->CmdSetRange()->isEnabled());
+}
+
 TEST_F(SearchDialog, SelectChoosesTheModulesInTheMultiSelectDialog) {
   QString error;
   EngineFixture::TEngineScope::AddCompiled(QStringLiteral("KJ2"), mcBible, TestSupport::CompiledKjv(error));
@@ -496,6 +519,42 @@ TEST_F(RangeDialog, OpensAtTheRangeAndWritesTheChosenOne) {
   dialog.CmdOKClick();
   EXPECT_TRUE(answer);
   EXPECT_EQ(range, QStringLiteral("Ex 1:1 - Ex 40:38"));
+}
+
+// A reader who moves through the lists with the keys chooses as much as one
+// who clicks: the chapters and verses follow the book, the to lists follow a
+// from-book past them, and the range written is one the Bible holds.
+TEST_F(RangeDialog, KeysInTheListsChooseAsClicksDo) {
+  QString range = QStringLiteral("Ge 1:1 - Re 22:21");
+  bool answer = false;
+  TSetRanges dialog;
+  dialog.FormInit(range, 0, answer);
+  dialog.Shortcut(rsWholeBible)->setChecked(true);
+  dialog.show();
+  Settle(50);
+  dialog.FromBook()->setFocus();
+  TestSupport::PressKey(dialog.FromBook(), Qt::Key_End);  // Revelation
+  EXPECT_EQ(dialog.FromBook()->currentRow(), 65);
+  EXPECT_EQ(dialog.FromChapter()->count(), 22);
+  EXPECT_EQ(dialog.FromChapter()->currentRow(), 0);
+  EXPECT_EQ(dialog.FromVerse()->count(), 20) << "Revelation 1 has 20 verses";
+  EXPECT_FALSE(dialog.Shortcut(rsWholeBible)->isChecked());
+
+  dialog.ToBook()->setFocus();
+  TestSupport::PressKey(dialog.ToBook(), Qt::Key_Home);  // Genesis, before the from-book
+  EXPECT_EQ(dialog.ToBook()->currentRow(), 0);
+  EXPECT_EQ(dialog.ToChapter()->count(), 50);
+  EXPECT_EQ(dialog.ToChapter()->currentRow(), 49);
+  EXPECT_EQ(dialog.ToVerse()->currentRow(), 25) << "Genesis 50 ends at verse 26";
+  EXPECT_EQ(dialog.FromBook()->currentRow(), 0) << "the from lists go to the start of the to-book";
+  EXPECT_EQ(dialog.FromChapter()->currentRow(), 0);
+
+  dialog.ToChapter()->setFocus();
+  TestSupport::PressKey(dialog.ToChapter(), Qt::Key_Up);  // Genesis 49
+  EXPECT_EQ(dialog.ToVerse()->count(), 33);
+  EXPECT_EQ(dialog.ToVerse()->currentRow(), 32);
+  dialog.CmdOKClick();
+  EXPECT_EQ(range, QStringLiteral("Ge 1:1 - Ge 49:33"));
 }
 
 // The program's dialog font, whose fallback on a desktop without it is wider
