@@ -103,6 +103,16 @@ class WholeStart : public WholeStartFixture {
     WholeStartFixture::TearDown();
   }
 
+  // The shared folder's stamp made newer, as an update of the shared folder
+  // does: the next start rebuilds the catalogue.
+  void UpdateSharedFolder() {
+    const QString sharedStamp = root_ + QStringLiteral("Shared/SDPath.Txt");
+    QFile stamp(sharedStamp);
+    ASSERT_TRUE(stamp.open(QIODevice::ReadWrite)) << sharedStamp.toStdString();
+    ASSERT_TRUE(
+        stamp.setFileTime(QDateTime::currentDateTime().addSecs(3600), QFileDevice::FileModificationTime));
+  }
+
   // Phase 1 in its recorded order, the main window until it is ready, then
   // its close. A desktop that fails to load may show its windows early.
   void RunOnce(const std::function<void(TMdiForm&)>& whileReady, bool desktopLoads = true) {
@@ -580,12 +590,7 @@ TEST_F(WholeStart, ABibleNewToTheReadersCatalogueIsOfferedInTheDesktopSavedBefor
   QString error;
   ASSERT_NO_FATAL_FAILURE(
       CopyCompiledModule(TestSupport::CompiledKjvSample(error), error, program_ + QStringLiteral("KJVS/")));
-  const QString sharedStamp = root_ + QStringLiteral("Shared/SDPath.Txt");
-  QFile stamp(sharedStamp);
-  ASSERT_TRUE(stamp.open(QIODevice::ReadWrite)) << sharedStamp.toStdString();
-  ASSERT_TRUE(
-      stamp.setFileTime(QDateTime::currentDateTime().addSecs(3600), QFileDevice::FileModificationTime));
-  stamp.close();
+  ASSERT_NO_FATAL_FAILURE(UpdateSharedFolder());
 
   RunOnce([&](TMdiForm& main) {
     EXPECT_EQ(main.FAddedModules, QStringList{QStringLiteral("KJVS")});
@@ -613,12 +618,7 @@ TEST_F(WholeStart, ACatalogueRebuiltByAnAdministratorKeepsTheSystemLibraryAndDic
     EXPECT_TRUE(IsAdministrator());
     EXPECT_TRUE(catalogued());
   });
-  const QString sharedStamp = root_ + QStringLiteral("Shared/SDPath.Txt");
-  QFile stamp(sharedStamp);
-  ASSERT_TRUE(stamp.open(QIODevice::ReadWrite)) << sharedStamp.toStdString();
-  ASSERT_TRUE(
-      stamp.setFileTime(QDateTime::currentDateTime().addSecs(3600), QFileDevice::FileModificationTime));
-  stamp.close();
+  ASSERT_NO_FATAL_FAILURE(UpdateSharedFolder());
   RunOnce([&](TMdiForm&) { EXPECT_TRUE(catalogued()) << "the Library tab would be empty"; });
   EXPECT_EQ(LogLines().filter(QStringLiteral(">>>> Starting Phase 2 of Setup")).size(), 2) << "rebuilt";
 }

@@ -8,10 +8,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QGroupBox>
-#include <QKeySequence>
 #include <QLabel>
 #include <QLayout>
-#include <QMap>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QStringList>
@@ -20,6 +18,7 @@
 #include <QWidget>
 
 #include "core/VBForms.h"
+#include "tests/support/AccessKeys.h"
 #include "tests/support/ModalDriver.h"
 
 namespace TestSupport {
@@ -122,23 +121,7 @@ inline QStringList ControlsPastTheirPage(const QWidget& form) {
 // once: buttons, check boxes, group boxes, and labels, whose key is their
 // buddy's. "Alt+R: Search &range:, Set &Range".
 inline QStringList SharedAccessKeys(const QWidget& form) {
-  QMap<QString, QStringList> captionsByKey;
-  const auto note = [&](const QWidget* control, const QString& caption) {
-    if (!control->isVisibleTo(&form) || !control->isEnabled()) return;
-    const QKeySequence key = QKeySequence::mnemonic(caption);
-    if (!key.isEmpty()) captionsByKey[key.toString()] << caption;
-  };
-  for (const QAbstractButton* button : form.findChildren<QAbstractButton*>()) note(button, button->text());
-  for (const QGroupBox* box : form.findChildren<QGroupBox*>()) note(box, box->title());
-  for (const QLabel* label : form.findChildren<QLabel*>()) {
-    if (label->buddy() != nullptr && label->isVisibleTo(&form)) note(label->buddy(), label->text());
-  }
-  QStringList shared;
-  for (auto it = captionsByKey.cbegin(); it != captionsByKey.cend(); ++it) {
-    if (it.value().size() > 1)
-      shared << it.key() + QStringLiteral(": ") + it.value().join(QStringLiteral(", "));
-  }
-  return shared;
+  return ClashingAccessKeys(form, true);
 }
 
 // Both checks for every page the form shows: each page of each of its page
