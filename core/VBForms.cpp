@@ -57,11 +57,28 @@ class KeyPreview : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event == seen_) {
+      // A key the control leaves goes on to its parent, and past this filter
+      // again as the same event, up to the dialog: the handler had it already.
+      if (IsOnItsWayUp(watched, event)) {
+        seenAt_ = static_cast<QWidget*>(watched);
+        return false;
+      }
+      // Another event where that one was: it has been delivered.
+      seen_ = nullptr;
+    }
+    // Every new key press is offered as a short cut first.
+    if (event->type() == QEvent::ShortcutOverride) seen_ = nullptr;
     if (event->type() != QEvent::KeyPress || !form_) return false;
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || (widget != form_ && !form_->isAncestorOf(widget))) return false;
     if (!modalForms.empty() && modalForms.back() != form_) return false;
     auto* keyEvent = static_cast<QKeyEvent*>(event);
+    seen_ = event;
+    seenAt_ = widget;
+    seenKey_ = keyEvent->key();
+    seenModifiers_ = keyEvent->modifiers();
+    seenTime_ = keyEvent->timestamp();
     // Shift+Tab arrives as Tab with Shift held (Ctrl+Shift+Tab turns back a page).
     int key = VirtualKeyOf(keyEvent->key());
     if (key == 0) return false;
@@ -71,11 +88,27 @@ class KeyPreview : public QObject {
     } else {
       DefaultFormKeyDown(form_, key, shift);
     }
-    return key == 0;
+    if (key != 0) return false;
+    seen_ = nullptr;
+    return true;
   }
 
  private:
+  bool IsOnItsWayUp(QObject* watched, QEvent* event) const {
+    if (event->type() != QEvent::KeyPress || !seenAt_ || seenAt_->isWindow()) return false;
+    if (watched != seenAt_->parentWidget()) return false;
+    const auto* keyEvent = static_cast<QKeyEvent*>(event);
+    return keyEvent->key() == seenKey_ && keyEvent->modifiers() == seenModifiers_ &&
+           keyEvent->timestamp() == seenTime_;
+  }
+
   QPointer<QWidget> form_;
+  // The key press last handed to the handler and the widget it has reached.
+  const QEvent* seen_ = nullptr;
+  QPointer<QWidget> seenAt_;
+  int seenKey_ = 0;
+  Qt::KeyboardModifiers seenModifiers_;
+  quint64 seenTime_ = 0;
 };
 
 void SetBorderIcons(QWidget* form, bool stayOnTop) {

@@ -1,6 +1,7 @@
 #include "core/VBForms.h"
 
 #include <gtest/gtest.h>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -105,6 +106,55 @@ TEST(VBForms, KeysWithAModifierGoToTheMainWindow) {
   InstallMdiLink(nullptr);
   EXPECT_EQ(mdi.seen, 112 * 10 + 4);
   EXPECT_EQ(pressed, "Exit");
+}
+
+// A dialog whose handler counts the keys it is shown and leaves them all,
+// with a field inside a group box: a key the field leaves goes on through
+// the box to the dialog.
+struct CountingDialog : TForm {
+  CountingDialog() {
+    auto* box = new QGroupBox(this);
+    edit = new QLineEdit(box);
+    edit->setFocus();
+  }
+  void FormKeyDown(int&, int) override { ++calls; }
+  QLineEdit* edit;
+  int calls = 0;
+};
+
+TEST(VBForms, TheHandlerSeesEachKeyPressOnceWhetherTheFieldTakesItOrNot) {
+  const struct {
+    int key;
+    Qt::KeyboardModifiers modifiers;
+  } cases[] = {{Qt::Key_Return, Qt::NoModifier},  // the field leaves Enter, Down and F5
+               {Qt::Key_Down, Qt::NoModifier},
+               {Qt::Key_F5, Qt::NoModifier},
+               {Qt::Key_F5, Qt::ControlModifier},
+               {Qt::Key_A, Qt::NoModifier}};  // and takes a letter
+  for (const auto& c : cases) {
+    CountingDialog dialog;
+    int once = -1, twice = -1, atTheBox = -1;
+    const auto press = [&](QWidget* target) {
+      QKeyEvent down(QEvent::KeyPress, c.key, c.modifiers);
+      QCoreApplication::sendEvent(target, &down);
+      QKeyEvent up(QEvent::KeyRelease, c.key, c.modifiers);
+      QCoreApplication::sendEvent(target, &up);
+    };
+    WhenModal([&](QWidget*) {
+      press(dialog.edit);
+      once = dialog.calls;
+      press(dialog.edit);
+      twice = dialog.calls;
+      // The same key sent to the box itself is a press of its own.
+      press(dialog.edit->parentWidget());
+      atTheBox = dialog.calls;
+      dialog.reject();
+    });
+    ExecForm(&dialog);
+    EXPECT_EQ(once, 1) << c.key;
+    EXPECT_EQ(twice, 2) << c.key;
+    EXPECT_EQ(atTheBox, 3) << c.key;
+  }
 }
 
 TEST(VBForms, ADialogShownFromADialogSitsOnTop) {
