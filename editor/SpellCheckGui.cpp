@@ -133,6 +133,10 @@ TSpellCheck::TSpellCheck(QWidget* parent) : TForm(parent) {
   });
   connect(Possibles, &QListWidget::itemClicked, this,
           [this](QListWidgetItem* item) { PickSuggestion(Possibles->row(item)); });
+  connect(LookUp, &QLineEdit::returnPressed, this, [this] {
+    LookUp->setText(LookUp->text().trimmed());
+    LookUpPattern(LookUp->text());
+  });
   connect(TextData, &QPlainTextEdit::textChanged, this, [this] { edited_ = true; });
   SetFormDefaults(this);
   // Three columns, each wide enough for a row letter and a long word in the
@@ -349,15 +353,6 @@ void TSpellCheck::LookUpPattern(const QString& pattern) {
 }
 
 void TSpellCheck::FormKeyDown(int& key, int shiftState) {
-  // Enter is taken here and not by the field: a key the field leaves goes on
-  // to the dialog, which would take it a second time, as "no more pages",
-  // and drop the matches just shown.
-  if (state_ == stLookUp && key == kKeyEnter && shiftState == 0) {
-    key = 0;
-    LookUp->setText(LookUp->text().trimmed());
-    LookUpPattern(LookUp->text());
-    return;
-  }
   if (state_ == stChecking || state_ == stSuggestions || state_ == stRepeated) {
     if (shiftState == 0 && key >= '1' && key <= '5') {
       const int command = key - '1';
