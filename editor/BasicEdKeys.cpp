@@ -421,8 +421,10 @@ bool TBasicEditor::MwpBoxKeyPress(QKeyEvent* event) {
     default:
       break;
   }
+  // A bookkeeping file is a line file, one record a line: a wrap would split
+  // an entry in two and the check would flag its second half.
   if (event->text() == QLatin1String(" ") && !IsFindActive() && !IsReplaceActive() &&
-      EditorHost().WrapText() && !MwpBox->textCursor().hasSelection()) {
+      EditorHost().WrapText() && !KeepsTextAsWritten() && !MwpBox->textCursor().hasSelection()) {
     QStringList lines = Lines();
     int32_t caret = 0;
     if (WrapAtMargin(lines, MemoSelStart(MwpBox), EditorHost().RightMargin(), caret)) {

@@ -13,6 +13,7 @@
 #include <variant>
 
 #include "core/Common.h"
+#include "core/DLLMisc.h"
 #include "core/FormDefaults.h"
 #include "core/IoLib.h"
 #include "core/KeyRtns.h"
@@ -55,6 +56,8 @@ std::vector<TDesktopWindowRecord>& UnopenedWindowRecords() {
 
 // The tool bar's standard buttons, which every desktop has.
 constexpr int kStandardButtons = 12;
+// The dialogs' remembered folders (FDefaultDirectory) the desktop keeps.
+constexpr int kDefaultDirectorySlots = 5;
 
 const std::array<const char*, 5> kFormIdNames = {"ctXRF", "ctSCH", "ctVSN", "ctNTS", "ctIMG"};
 
@@ -73,7 +76,6 @@ const std::array<const char*, 9> kTilingLines = {"",
 // their own settings: accepted as they come.
 const std::set<QString> kAcceptedKeywords = {
     QStringLiteral("QELVersion="),
-    QStringLiteral("DefaultDirectory="),
     QStringLiteral("FunctionKey="),
     QStringLiteral("FunctionShortCut="),
     QStringLiteral("FunctionIcon="),
@@ -682,6 +684,29 @@ const std::vector<TDesktopKey>& DesktopKeys() {
               main.FReferenceHeight = main.height();
             } else {
               return TLineOutcome::NotMine;
+            }
+            return TLineOutcome::Applied;
+          }),
+      // The folders the dialogs open at, by slot (SaveDefaultDirectory). Each
+      // is quoted, as folders may hold blanks; one that holds a double quote
+      // cannot be written and comes back as the user data folder.
+      OwnKey(
+          "DefaultDirectory=", G::Options,
+          [](TMdiForm& main, const QString& key) {
+            QStringList folders;
+            for (int slot = 0; slot < kDefaultDirectorySlots; ++slot) {
+              const auto found = main.FDefaultDirectory.find(slot);
+              QString folder = found != main.FDefaultDirectory.end() ? found->second : UDPath;
+              if (folder.contains(QLatin1Char('"'))) folder = UDPath;
+              folders << QLatin1Char('"') + folder + QLatin1Char('"');
+            }
+            return Line(key, folders.join(QLatin1Char(' ')));
+          },
+          [](TMdiForm& main, TLoadState&, const QString& line) {
+            const QString folders = GetModifier(line);
+            for (int slot = 0; slot < kDefaultDirectorySlots; ++slot) {
+              const QString folder = Token(folders, slot + 1).trimmed();
+              main.FDefaultDirectory[slot] = folder.isEmpty() ? UDPath : MakePath(folder);
             }
             return TLineOutcome::Applied;
           }),

@@ -807,6 +807,27 @@ TEST_F(BasicEditorTest, KeysIndentWrapFormatAndUndo) {
   EXPECT_EQ(onDisk.last(), QStringLiteral("   delta"));
 }
 
+// A book file is one entry a line: typing past the margin with wrapping on
+// keeps the entry whole, on screen and on disk.
+TEST_F(BasicEditorTest, TypingPastTheMarginKeepsABookEntryOnOneLine) {
+  host.rightMargin = 20;
+  ASSERT_TRUE(host.wrapText);
+  const QString books = WriteFile(QStringLiteral("Books09.Jun"), "01 a01 100.00 // Opening\r\n");
+  TBasicEditor* editor = OpenFile(books, rmBookkeeping);
+  ASSERT_NE(editor, nullptr);
+  QPlainTextEdit* box = editor->MwpBox;
+  MemoSetSelection(box, static_cast<int32_t>(editor->Lines().first().size()));
+  const QString typed = QStringLiteral(" and the office supplies for June");
+  Type(box, typed);
+  const QString entry = QStringLiteral("01 a01 100.00 // Opening") + typed;
+  EXPECT_EQ(editor->Lines().first(), entry);
+  ASSERT_TRUE(editor->TBSaveClick());
+  QStringList onDisk;
+  ASSERT_TRUE(LoadFromFileEx(onDisk, books));
+  while (!onDisk.isEmpty() && onDisk.last().isEmpty()) onDisk.removeLast();
+  EXPECT_EQ(onDisk, QStringList{entry});
+}
+
 TEST_F(BasicEditorTest, FindAndReplacePanels) {
   TBasicEditor* editor =
       OpenFile(WriteFile(QStringLiteral("f.txt"), "The LORD is my shepherd\r\nthe Lord\r\nmy lord\r\n"));

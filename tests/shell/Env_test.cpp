@@ -276,6 +276,29 @@ TEST_F(EnvLoadTest, TheWindowTabsAreSavedAndLoadedWithTheDesktop) {
       << "no tab for a module the catalogue does not hold";
 }
 
+// The folders the dialogs remember (the export folder among them) come
+// back with the desktop, blanks and all; one the line cannot hold, and one
+// never chosen, come back as the user data folder.
+TEST_F(EnvLoadTest, TheDialogsFoldersAreSavedAndLoadedWithTheDesktop) {
+  const QString exportFolder = UDPath + QStringLiteral("My Notes/Export/");
+  main_->FDefaultDirectory = {{1, UDPath + QStringLiteral("Backups/")},
+                              {2, exportFolder},
+                              {3, UDPath + QStringLiteral("Say \"hi\"/")}};
+  const QStringList saved = EnvSysSave();
+  QStringList lines;
+  for (const QString& line : saved)
+    if (line.startsWith(QLatin1String("DefaultDirectory="))) lines << line;
+  ASSERT_EQ(lines.size(), 1) << saved.join(u'|').toStdString();
+
+  main_->FDefaultDirectory.clear();
+  EXPECT_TRUE(EnvLoad({QStringLiteral("RunNumber=1"), QStringLiteral("DeskTop=Folders"), lines.first()},
+                      false, QStringLiteral("Folders.Usr")));
+  EXPECT_TRUE(folders_.errors.BoxTexts().isEmpty()) << folders_.errors.BoxTexts().join(u'|').toStdString();
+  const std::map<int, QString> expected = {
+      {0, UDPath}, {1, UDPath + QStringLiteral("Backups/")}, {2, exportFolder}, {3, UDPath}, {4, UDPath}};
+  EXPECT_EQ(main_->FDefaultDirectory, expected);
+}
+
 // A desktop's load applies the menu's power-user rules: a GrkHeb.Txt among
 // the user's files hides Delete Files From Hard Disk, and the help-message
 // test is shown at the developer level only.
