@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <functional>
+#include <optional>
 
 #include "bookkeeping/BKChequeForm.h"
 #include "bookkeeping/BkExecForm.h"
@@ -108,21 +109,12 @@ class EveryDialog : public DictionaryDialogs, public ::testing::WithParamInterfa
             QStringLiteral("Cross References of the Scofield Reference Notes (1917)"));
     Retitle(QStringLiteral("KJV"), QStringLiteral("King James Version"));
     SelectAll();
-    savedUser_ = UserVerseList;
-    savedCurrent_ = CurrentVerseList;
-    savedFlags_ = DisplayFlags;
-    UserVerseList = EmptyVerseList();
-    CurrentVerseList = EmptyVerseList();
-    DisplayFlags = 0;
-    ExportRemembered() = TExportRemembered();
+    studyState_.emplace();
     KeyPush(folder_.filePath(QStringLiteral("Verse.Lst")), ktUVL);
   }
   void TearDown() override {
     ResetBooks();
-    ExportRemembered() = TExportRemembered();
-    UserVerseList = savedUser_;
-    CurrentVerseList = savedCurrent_;
-    DisplayFlags = savedFlags_;
+    studyState_.reset();
     DictionaryDialogs::TearDown();
   }
 
@@ -330,9 +322,7 @@ class EveryDialog : public DictionaryDialogs, public ::testing::WithParamInterfa
   QTemporaryDir folder_;
   Platform::MemoryClipboard clipboard_;
   Platform::ScopedClipboardSeam clipboardScope_{&clipboard_};
-  TVerseListArray savedUser_;
-  TVerseListArray savedCurrent_;
-  uint8_t savedFlags_ = 0;
+  std::optional<ScopedDialogStudyState> studyState_;
 };
 
 // Saves a picture of each page of the dialog (name-1.png, ...).

@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <memory>
+#include <optional>
 
 #include "core/KeyRtns.h"
 #include "core/Msgs.h"
@@ -54,21 +55,12 @@ class DialogAccessKeys : public DictionaryDialogs, public ::testing::WithParamIn
     ASSERT_EQ(LoadMessages(TestSupport::ShippedMessagesFile()), lmLoaded);
     AddDictionary(QStringLiteral("Words"), WordIndex(20));
     SelectAll();
-    savedUser_ = UserVerseList;
-    savedCurrent_ = CurrentVerseList;
-    savedFlags_ = DisplayFlags;
-    UserVerseList = EmptyVerseList();
-    CurrentVerseList = EmptyVerseList();
-    DisplayFlags = 0;
-    ExportRemembered() = TExportRemembered();
+    studyState_.emplace();
     KeyPush(folder_.filePath(QStringLiteral("Verse.Lst")), ktUVL);
   }
   void TearDown() override {
     dialog_.reset();
-    ExportRemembered() = TExportRemembered();
-    UserVerseList = savedUser_;
-    CurrentVerseList = savedCurrent_;
-    DisplayFlags = savedFlags_;
+    studyState_.reset();
     DictionaryDialogs::TearDown();
   }
 
@@ -135,9 +127,7 @@ class DialogAccessKeys : public DictionaryDialogs, public ::testing::WithParamIn
   QTemporaryDir folder_;
   Platform::MemoryClipboard clipboard_;
   Platform::ScopedClipboardSeam clipboardScope_{&clipboard_};
-  TVerseListArray savedUser_;
-  TVerseListArray savedCurrent_;
-  uint8_t savedFlags_ = 0;
+  std::optional<ScopedDialogStudyState> studyState_;
 };
 
 TEST_P(DialogAccessKeys, EveryShownControlHasAnAccessKeyOfItsOwn) {

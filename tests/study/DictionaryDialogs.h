@@ -12,10 +12,12 @@
 
 #include "core/KeyRtns.h"
 #include "core/MdiLink.h"
+#include "core/QelTypes.h"
 #include "display/MdiCTL.h"
 #include "modules/DLLInit.h"
 #include "platform/Boxes.h"
 #include "platform/UrlOpener.h"
+#include "study/Vrs2Cpbd.h"
 #include "tests/display/DisplayOptions.h"
 #include "tests/modules/DictionaryFixture.h"
 
@@ -32,6 +34,31 @@ class RecordingMain : public TMdiLink {
   }
   std::vector<std::array<int32_t, 4>> requests;
   int newDesktopOffers = 0;
+};
+
+// The verse lists, display flags and export choices the dialogs touch,
+// empty while one lives and put back after it.
+class ScopedDialogStudyState {
+ public:
+  ScopedDialogStudyState() : user_(UserVerseList), current_(CurrentVerseList), flags_(DisplayFlags) {
+    UserVerseList = EmptyVerseList();
+    CurrentVerseList = EmptyVerseList();
+    DisplayFlags = 0;
+    ExportRemembered() = TExportRemembered();
+  }
+  ~ScopedDialogStudyState() {
+    ExportRemembered() = TExportRemembered();
+    UserVerseList = user_;
+    CurrentVerseList = current_;
+    DisplayFlags = flags_;
+  }
+  ScopedDialogStudyState(const ScopedDialogStudyState&) = delete;
+  ScopedDialogStudyState& operator=(const ScopedDialogStudyState&) = delete;
+
+ private:
+  TVerseListArray user_;
+  TVerseListArray current_;
+  uint8_t flags_;
 };
 
 class DictionaryDialogs : public DictionaryTest {
