@@ -355,8 +355,6 @@ TEST_F(FormDefaultsTest, AListThatGrowsInAHandPlacedFormCoversNothing) {
   EXPECT_EQ(helpPlace, QPoint(300, 160)) << "a button below the lists stays where it was put";
 }
 
-// A form that gave itself a size keeps it, but grows where its layout's tab
-// row needs more room than that.
 // On a page placed by hand a list grows for its widest item only into the
 // room beside it: never past the page, which would cut it off, nor over the
 // button right of it.
@@ -393,6 +391,8 @@ TEST_F(FormDefaultsTest, AListThatGrowsOnAHandPlacedPageStaysOnItsPage) {
   EXPECT_GT(namesRight, 168) << "the list did not grow into the room it had";
 }
 
+// A form that gave itself a size keeps it, but grows where its layout's tab
+// row needs more room than that.
 TEST_F(FormDefaultsTest, ALaidOutTabRowShowsEveryTab) {
   QWidget owner;
   QDialog form(&owner);
