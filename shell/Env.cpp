@@ -688,16 +688,19 @@ const std::vector<TDesktopKey>& DesktopKeys() {
             return TLineOutcome::Applied;
           }),
       // The folders the dialogs open at, by slot (SaveDefaultDirectory). Each
-      // is quoted, as folders may hold blanks; one that holds a double quote
-      // cannot be written and comes back as the user data folder.
+      // is quoted, as folders may hold blanks. A slot never set, or a folder
+      // that holds a double quote and cannot be written, is written empty and
+      // stays unset, so that its dialog opens at its own default: for
+      // backups that is not the user data folder, where archives are
+      // installed at the next start.
       OwnKey(
           "DefaultDirectory=", G::Options,
           [](TMdiForm& main, const QString& key) {
             QStringList folders;
             for (int slot = 0; slot < kDefaultDirectorySlots; ++slot) {
               const auto found = main.FDefaultDirectory.find(slot);
-              QString folder = found != main.FDefaultDirectory.end() ? found->second : UDPath;
-              if (folder.contains(QLatin1Char('"'))) folder = UDPath;
+              QString folder = found != main.FDefaultDirectory.end() ? found->second : QString();
+              if (folder.contains(QLatin1Char('"'))) folder.clear();
               folders << QLatin1Char('"') + folder + QLatin1Char('"');
             }
             return Line(key, folders.join(QLatin1Char(' ')));
@@ -706,7 +709,10 @@ const std::vector<TDesktopKey>& DesktopKeys() {
             const QString folders = GetModifier(line);
             for (int slot = 0; slot < kDefaultDirectorySlots; ++slot) {
               const QString folder = Token(folders, slot + 1).trimmed();
-              main.FDefaultDirectory[slot] = folder.isEmpty() ? UDPath : MakePath(folder);
+              if (folder.isEmpty())
+                main.FDefaultDirectory.erase(slot);
+              else
+                main.FDefaultDirectory[slot] = MakePath(folder);
             }
             return TLineOutcome::Applied;
           }),

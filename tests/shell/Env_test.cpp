@@ -290,12 +290,14 @@ TEST_F(EnvLoadTest, TheDialogsFoldersAreSavedAndLoadedWithTheDesktop) {
     if (line.startsWith(QLatin1String("DefaultDirectory="))) lines << line;
   ASSERT_EQ(lines.size(), 1) << saved.join(u'|').toStdString();
 
-  main_->FDefaultDirectory.clear();
+  main_->FDefaultDirectory = {{0, UDPath + QStringLiteral("Elsewhere/")}};
   EXPECT_TRUE(EnvLoad({QStringLiteral("RunNumber=1"), QStringLiteral("DeskTop=Folders"), lines.first()},
                       false, QStringLiteral("Folders.Usr")));
   EXPECT_TRUE(folders_.errors.BoxTexts().isEmpty()) << folders_.errors.BoxTexts().join(u'|').toStdString();
-  const std::map<int, QString> expected = {
-      {0, UDPath}, {1, UDPath + QStringLiteral("Backups/")}, {2, exportFolder}, {3, UDPath}, {4, UDPath}};
+  // Slots never set, and the folder that could not be written, stay unset:
+  // each dialog then opens at its own default (the backup dialog's is not
+  // the user data folder, whose archives the next start installs).
+  const std::map<int, QString> expected = {{1, UDPath + QStringLiteral("Backups/")}, {2, exportFolder}};
   EXPECT_EQ(main_->FDefaultDirectory, expected);
 }
 
