@@ -266,7 +266,7 @@ QString BoolToStr(bool flag) {
   return flag ? QStringLiteral("1") : QStringLiteral("0");
 }
 
-bool StrToBool(const QString& text) {
+std::optional<bool> ReadBool(const QString& text) {
   const QChar first = text.isEmpty() ? QLatin1Char(' ') : text.at(0);
   switch (first.unicode()) {
     case '1':
@@ -279,9 +279,14 @@ bool StrToBool(const QString& text) {
     case ' ':
       return false;
     default:
-      SignalContinue(QStringLiteral("StrToBool Conversion Error <") + text + QLatin1Char('>'));
-      return false;
+      return std::nullopt;
   }
+}
+
+bool StrToBool(const QString& text) {
+  if (const std::optional<bool> flag = ReadBool(text)) return *flag;
+  SignalContinue(QStringLiteral("StrToBool Conversion Error <") + text + QLatin1Char('>'));
+  return false;
 }
 
 QString FontStyleToStr(uint8_t style) {

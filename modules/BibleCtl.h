@@ -149,6 +149,8 @@ QString BoolToStr(bool flag);
 // "t" give true; "0", "F", "f" and a blank give false; any other first
 // character gives false after a report "StrToBool Conversion Error <text>".
 bool StrToBool(const QString& text);
+// The same reading without the report: nothing for any other first character.
+std::optional<bool> ReadBool(const QString& text);
 
 // "B", "I", "U", "S" for the bold, italic, underline and strike-out bits (in
 // that order); "N" when none is set.

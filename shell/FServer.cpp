@@ -161,8 +161,7 @@ void RemoveListedVerse(TVerseListArray& list, int32_t index) {
 // and taken as false, never put in a box: the client's reply would wait
 // until the reader closed it, and the box would take the reader's clipboard.
 bool PhraseFlag(const QString& text) {
-  const QChar first = text.isEmpty() ? QLatin1Char(' ') : text.at(0);
-  if (QStringLiteral("1Tt0Ff ").contains(first)) return StrToBool(text);
+  if (const std::optional<bool> flag = ReadBool(text)) return *flag;
   StartupLog(QStringLiteral("StrToBool Conversion Error <") + text + QLatin1Char('>'));
   return false;
 }
