@@ -69,6 +69,7 @@ bool TArcReader::OpenVolume(int number) {
       volumesRead_ << local;
       last_ = isLast;
       remaining_ = volume_.size();
+      if (opened_) opened_(local);
       return true;
     }
     if (!prompt_ || !prompt_(plain)) return false;

@@ -28,6 +28,10 @@ class TArcReader {
   // Without a prompt the reader gives up at once.
   using TNextVolumePrompt = std::function<bool(const QString& volumeName)>;
 
+  // Told each volume's local path as it is opened, so that a dialog can show
+  // which disk is being read.
+  using TVolumeOpened = std::function<void(const QString& volume)>;
+
   explicit TArcReader(TNextVolumePrompt prompt = {});
   ~TArcReader();
   TArcReader(const TArcReader&) = delete;
@@ -36,6 +40,8 @@ class TArcReader {
   // Opens the archive whose first volume is `firstVolume` (B.101 or B.801)
   // and reads its title record. False when the volume cannot be opened.
   [[nodiscard]] bool Open(const QString& firstVolume);
+
+  void TellVolumeOpened(TVolumeOpened opened) { opened_ = std::move(opened); }
 
   // The archive's base name (the first volume's name without extension).
   QString BaseName() const { return baseName_; }
@@ -81,6 +87,7 @@ class TArcReader {
   bool Fail(const QString& message, const QString& detail);
 
   TNextVolumePrompt prompt_;
+  TVolumeOpened opened_;
   QString folder_;  // with a trailing delimiter
   QString baseName_;
   QFile volume_;

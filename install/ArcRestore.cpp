@@ -158,6 +158,7 @@ QString NoteFolderName(const QString& archiveName, int span, const QString& file
 TRestoreResult RestoreArchive(const QString& firstVolume, const TRestoreOptions& options) {
   TRestoreResult result;
   TArcReader reader(options.nextVolume);
+  reader.TellVolumeOpened(options.volumeOpened);
   if (!reader.Open(firstVolume)) {
     Report(options, reader.ErrorMessage(), reader.ErrorDetail());
     return result;

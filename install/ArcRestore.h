@@ -36,6 +36,8 @@ struct TRestoreOptions {
   bool errorsByName = false;
   // Asked for a missing next volume (see TArcReader).
   TArcReader::TNextVolumePrompt nextVolume;
+  // Told each volume as it is opened (see TArcReader).
+  TArcReader::TVolumeOpened volumeOpened;
 };
 
 struct TRestoreResult {

@@ -84,7 +84,7 @@ void RegisterNoteSet(const QString& name, uint8_t noteType, const QString& path)
 // A spelling folder is restored whole in its place; its sound-code files
 // are removed first, as they are made again from the restored word lists.
 bool RestoreSpellingArchive(const QString& firstVolume, const TArcReader::TNextVolumePrompt& nextVolume,
-                            QStringList* volumes) {
+                            QStringList* volumes, const TArcReader::TVolumeOpened& opened) {
   const QString folder = SpellingArchiveFolder(QFileInfo(firstVolume).completeBaseName());
   if (folder.isEmpty()) return false;
   QStringList names;
@@ -93,6 +93,7 @@ bool RestoreSpellingArchive(const QString& firstVolume, const TArcReader::TNextV
   TRestoreOptions options;
   options.folder = folder;
   options.nextVolume = nextVolume;
+  options.volumeOpened = opened;
   const TRestoreResult result = RestoreArchive(firstVolume, options);
   if (volumes != nullptr) *volumes = result.volumes;
   if (!SDPath.isEmpty()) ReconfigureSharedPath();
@@ -104,12 +105,14 @@ bool RestoreSpellingArchive(const QString& firstVolume, const TArcReader::TNextV
 // A bookkeeping client goes back into its folder in the accounting folder
 // (else the user data folder), named after the archive; it is no module.
 bool RestoreClientArchive(const QString& firstVolume, const QString& clientName,
-                          const TArcReader::TNextVolumePrompt& nextVolume, QStringList* volumes) {
+                          const TArcReader::TNextVolumePrompt& nextVolume, QStringList* volumes,
+                          const TArcReader::TVolumeOpened& opened) {
   const QString notePath = AccountingPath.isEmpty() ? UDPath : AccountingPath;
   if (notePath.isEmpty() || clientName.isEmpty()) return false;
   TRestoreOptions options;
   options.folder = notePath + clientName + QStringLiteral(".acc");
   options.nextVolume = nextVolume;
+  options.volumeOpened = opened;
   const TRestoreResult result = RestoreArchive(firstVolume, options);
   if (volumes != nullptr) *volumes = result.volumes;
   return result.ok;
@@ -190,16 +193,16 @@ void RegisterRestoredModule(const QString& name, uint8_t noteType, const QString
 }
 
 bool RestoreModuleArchive(const QString& firstVolume, const TArcReader::TNextVolumePrompt& nextVolume,
-                          QStringList* volumes) {
+                          QStringList* volumes, const TArcReader::TVolumeOpened& opened) {
   const QString name = QFileInfo(firstVolume).completeBaseName();
   if (IsQuietTimeModuleInstalled(name)) {
     StartupLog(QStringLiteral("Zazuv Avaz Module Already installed. Not restored."));
     return false;
   }
-  if (IsSpellingArchive(name)) return RestoreSpellingArchive(firstVolume, nextVolume, volumes);
+  if (IsSpellingArchive(name)) return RestoreSpellingArchive(firstVolume, nextVolume, volumes, opened);
   const QString titleWord = GetModuleTitle(firstVolume).section(u' ', 0, 0, QString::SectionSkipEmpty);
   if (titleWord.startsWith(u'$'))
-    return RestoreClientArchive(firstVolume, titleWord.mid(1), nextVolume, volumes);
+    return RestoreClientArchive(firstVolume, titleWord.mid(1), nextVolume, volumes, opened);
   QString notePath = SDPath;
   if (BibleCtl) {
     ScopedCatalogueCursor cursor(BibleCtl.get());
@@ -223,6 +226,7 @@ bool RestoreModuleArchive(const QString& firstVolume, const TArcReader::TNextVol
   options.folder = notePath + name;
   options.notePath = notePath;
   options.nextVolume = nextVolume;
+  options.volumeOpened = opened;
   // Notes waiting in the note buffer are written before the restore
   // replaces their files, not over the restored ones afterwards.
   if (noteType == NTS) (void)NoteTextFlushNoteBufferAndReset();

@@ -28,10 +28,12 @@ QStringList RestorableArchives(const QString& folder, bool developer);
 // with "$"), which goes back into the accounting folder (else the user data
 // folder) as its name + ".acc". The user's diary ("QT_Diary") is never restored over an
 // installed one (logged). `nextVolume` asks for the next disk; `volumes`
-// receives the volumes read. True when the archive was restored.
+// receives the volumes read; `opened` is told each volume as it is read.
+// True when the archive was restored.
 [[nodiscard]] bool RestoreModuleArchive(const QString& firstVolume,
                                         const TArcReader::TNextVolumePrompt& nextVolume,
-                                        QStringList* volumes = nullptr);
+                                        QStringList* volumes = nullptr,
+                                        const TArcReader::TVolumeOpened& opened = {});
 
 // True when restoring the archive whose first volume is `firstVolume` would
 // replace something installed: a module the catalogue knows by the

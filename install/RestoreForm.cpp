@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QListWidget>
 #include <QPointer>
@@ -170,11 +171,17 @@ bool TRestr::RestoreChosen(QStringList* volumes) {
   QPointer<QWidget> focused = focusWidget();
   SetRunning(true);
   const QString folder = MakePath(directory_->currentText().trimmed());
-  status_->setText(GetMessage(kStatusCopyingMessage) + QLatin1Char(' ') + files_[row]);
+  // The volume being read is shown while the restore runs, which lets no
+  // window messages through: a reader asked for the next disk sees which
+  // one was read last.
+  const QString copying = GetMessage(kStatusCopyingMessage);
   ClearExcessMessageLines();
-  // Shown while the restore runs, which lets no window messages through.
-  status_->repaint();
-  const bool ok = RestoreModuleArchive(folder + files_[row], &AskForNextDisk, volumes);
+  const auto showVolume = [this, &copying](const QString& volume) {
+    status_->setText(copying + QLatin1Char(' ') + QFileInfo(volume).fileName());
+    status_->repaint();
+  };
+  showVolume(files_[row]);
+  const bool ok = RestoreModuleArchive(folder + files_[row], &AskForNextDisk, volumes, showVolume);
   if (ok) restored_ = true;
   KeyPush(folder, kFolderHistory);
   status_->clear();

@@ -177,8 +177,16 @@ TEST_F(ArchiveTest, SmallVolumesPlainAndCrushedRoundTrip) {
     }
     EXPECT_TRUE(volumes.last().endsWith(QStringLiteral(".%1").arg(800 + volumes.size())));
     const QString out = Path(compress ? QStringLiteral("crushed") : QStringLiteral("plain"));
-    ASSERT_TRUE(Restore(Path(QStringLiteral("archive/Multi.101")), out).ok);
+    // Each volume is told as it is read, once and in order.
+    QStringList opened;
+    TRestoreOptions restore;
+    restore.folder = out;
+    restore.volumeOpened = [&](const QString& volume) { opened << QFileInfo(volume).fileName(); };
+    ASSERT_TRUE(RestoreArchive(Path(QStringLiteral("archive/Multi.101")), restore).ok);
     EXPECT_EQ(FolderFiles(out), files);
+    QStringList written;
+    for (const QString& volume : volumes) written << QFileInfo(volume).fileName();
+    EXPECT_EQ(opened, written);
   }
 }
 
