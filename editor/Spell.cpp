@@ -1,5 +1,6 @@
 #include "editor/Spell.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 
@@ -138,6 +139,13 @@ bool SpellSystemDictionaryPresent() {
   return std::any_of(names.cbegin(), names.cend(), [](const QString& name) {
     return IsSpellingDictionaryFileName(name) && !IsOriginalLanguageDictionary(name);
   });
+}
+
+bool ProvideShippedDictionary(const QString& shipped) {
+  if (SDPath.isEmpty() || SpellSystemDictionaryPresent() || !File_Exists(shipped)) return false;
+  const QString folder = GetSystemSpellDictionaryPath();
+  if (!QDir().mkpath(Platform::ResolvePath(folder))) return false;
+  return FileCopy(shipped, folder + QFileInfo(shipped).fileName());
 }
 
 QString MailSoundex(const QString& word) {

@@ -47,6 +47,13 @@ bool IsOriginalLanguageDictionary(const QString& name);
 // lists: only then does the editor offer Spell Check and the backup dialog
 // the spelling folders. Looked up each time it is asked.
 bool SpellSystemDictionaryPresent();
+// Puts the word list the program ships (`shipped`, in the program folder)
+// into the system folder when that folder has no list of its own, so that
+// the spell check works from the first start. A list already there, put
+// there by the reader or an installation, is never replaced. Quiet: a
+// reader who may not write the shared folder simply goes without. True
+// when the list was put there.
+bool ProvideShippedDictionary(const QString& shipped);
 
 // How the "CreationDate_" keys are written to User.Ini (reading goes through
 // IniRegistryRead). The shell installs its writer at start; without one the

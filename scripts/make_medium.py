@@ -11,7 +11,8 @@ The medium folder OUT receives:
   LangENG.801    the English message file, help and tutorial (the install copies all three; this
                  release has no compiled help, so the two are short pages saying so)
   Common.801     the program folder's shared content (desktop template, paragraph map, sounds,
-                 the read-me and what's-new texts, the tool bar's pictures)
+                 the English spelling word list, the read-me and what's-new texts, the tool bar's
+                 pictures)
   NAME.801       one archive per compiled module
 
 Without --module the bundled modules (the King James Version, the World English Bible and its
@@ -159,7 +160,7 @@ def main():
     whatsnew = os.path.join(texts, "WhatsNew.Eng")
     with open(whatsnew, "wb") as f:
         f.write(b"What is new\r\n\r\nSee the program's README.\r\n")
-    common = [os.path.join(DATA, n) for n in ("Paragrap.Map", "Desktop.Idt", "STD.wav", "DSP.wav")]
+    common = [os.path.join(DATA, n) for n in ("Paragrap.Map", "Desktop.Idt", "STD.wav", "DSP.wav", "English.Dct")]
     # The tool bar's pictures: the installation puts the common archive's
     # pictures into the program folder's Icons folder.
     common += sorted(os.path.join(icons, n) for n in os.listdir(icons) if n.lower().endswith(".png"))

@@ -1146,6 +1146,7 @@ void TMdiForm::SuccessPath() {
   if (FSockets) (void)OpenServerTransportLayer();
   SaveUserConfiguration();
   FormResize();
+  (void)ProvideShippedDictionary(HDPath + QStringLiteral("English.Dct"));
   (void)UpdateSystemDictionaries();
   (void)LoadDefaultDictionary();
   LoadReplaceList(GetSystemSpellDictionaryPath(), FSpellingReplaceList);

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <map>
 
@@ -12,6 +14,7 @@
 #include "core/ShellServices.h"
 #include "core/StrngLst.h"
 #include "core/WinSys.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -135,6 +138,56 @@ TEST_F(SpellFiles, EmptyListsAreDeletedAndOriginalLanguageListsGetNoCodes) {
   EXPECT_EQ(Read(folder + QStringLiteral("greek.dct")).first(), QStringLiteral("\u03B1"));
   EXPECT_FALSE(SpellSystemDictionaryPresent());  // only an original-language list
   EXPECT_TRUE(UpdateUserDictionaries());         // a folder without lists
+}
+
+// The list the program ships goes into a system folder without a list of
+// its own, and only there.
+TEST_F(SpellFiles, TheShippedListIsProvidedOnlyWhereNoListIsInstalled) {
+  const QString shipped = dir_.path() + QStringLiteral("/Program/English.Dct");
+  QDir().mkpath(dir_.path() + QStringLiteral("/Program"));
+  const QString installed = GetSystemSpellDictionaryPath() + QStringLiteral("English.Dct");
+  EXPECT_FALSE(ProvideShippedDictionary(shipped)) << "nothing shipped";
+
+  Write(shipped, "grace\r\nlord\r\n");
+  ASSERT_TRUE(QDir(GetSystemSpellDictionaryPath()).removeRecursively());
+  ASSERT_TRUE(ProvideShippedDictionary(shipped)) << "a shared folder without a spelling folder";
+  EXPECT_EQ(Read(installed), (QStringList{QStringLiteral("grace"), QStringLiteral("lord")}));
+  EXPECT_TRUE(SpellSystemDictionaryPresent());
+
+  // Only an original-language list there: the English one still comes.
+  ASSERT_TRUE(QFile::remove(installed));
+  Write(GetSystemSpellDictionaryPath() + QStringLiteral("Greek.Dct"), "logos\r\n");
+  EXPECT_TRUE(ProvideShippedDictionary(shipped));
+
+  // A list of the reader's own, or the shipped one changed, is kept.
+  ASSERT_TRUE(QFile::remove(installed));
+  Write(GetSystemSpellDictionaryPath() + QStringLiteral("Mine.Dct"), "mine\r\n");
+  EXPECT_FALSE(ProvideShippedDictionary(shipped));
+  EXPECT_FALSE(QFile::exists(installed));
+  ASSERT_TRUE(QFile::remove(GetSystemSpellDictionaryPath() + QStringLiteral("Mine.Dct")));
+  Write(installed, "grace\r\nlord\r\nmine\r\n");
+  EXPECT_FALSE(ProvideShippedDictionary(shipped));
+  EXPECT_EQ(Read(installed).size(), 3);
+}
+
+// The shipped list is read as it stands: normalising it changes nothing, so
+// it is never rewritten in the reader's shared folder. The program reads a
+// straight apostrophe as a typographic one: the list holds only the latter.
+TEST_F(SpellFiles, TheShippedListIsInNormalForm) {
+  const QString shipped = TestSupport::SourceDir() + QStringLiteral("/data/English.Dct");
+  QStringList lines;
+  ASSERT_TRUE(LoadFromFile(lines, shipped));
+  const QString copy = GetSystemSpellDictionaryPath() + QStringLiteral("English.Dct");
+  ASSERT_TRUE(QFile::copy(shipped, copy));
+  const QDateTime before = QFileInfo(copy).lastModified();
+  QStringList words;
+  ASSERT_TRUE(CreateDictionaryFile(copy, words));
+  EXPECT_EQ(words, lines);
+  EXPECT_EQ(QFileInfo(copy).lastModified(), before) << "the list was rewritten";
+  for (const char* word : {"righteousness", "jerusalem", "thee", "don\u2019t", "a", "o"})
+    EXPECT_GE(FindWord(QString::fromUtf8(word), words), 0) << word;
+  for (const char* word : {"preists", "godcreated", "b", "don't"})
+    EXPECT_LT(FindWord(QString::fromUtf8(word), words), 0) << word;
 }
 
 TEST_F(SpellFiles, WordsAddedKeepBothListsSortedAndLoadAgain) {

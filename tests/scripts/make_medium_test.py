@@ -49,6 +49,7 @@ class Medium(unittest.TestCase):
         self.assertEqual(result.returncode, 0, result.stderr)
         names = archive_names(os.path.join(out, "Common.801"))
         self.assertIn("Desktop.Idt", names)
+        self.assertIn("English.Dct", names)
         self.assertIn("Bible.Png", names)
         self.assertIn("F1.Png", names)
         self.assertEqual(archive_names(os.path.join(out, "MOD.801")), ["Text.Dat"])
