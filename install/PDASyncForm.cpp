@@ -1,11 +1,16 @@
 #include "install/PDASyncForm.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
+
+#include <initializer_list>
+#include <utility>
+#include <vector>
 
 #include "core/FormDefaults.h"
 #include "core/IoLib.h"
@@ -47,6 +52,34 @@ QStringList SortedLines(QStringList lines) {
 }
 
 }  // namespace
+
+// A command at work on the device lets pending window messages run (the
+// status line and the progress bar are repainted as it goes), so a click
+// could start a second command over the first, close the dialog under it or
+// change the choice it works from. Those controls wait until it has ended,
+// each then as it was.
+class TPDAHotsync::TWorking {
+ public:
+  explicit TWorking(TPDAHotsync& dialog) : dialog_(dialog) {
+    dialog_.working_ = true;
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{dialog_.pages_, dialog_.cmdUninstall_, dialog_.cmdGetLogs_,
+                                         dialog_.cmdUpdatePgm_, dialog_.cmdInstall_, dialog_.cmdExit_}) {
+      held_.emplace_back(control, control->isEnabled());
+      control->setEnabled(false);
+    }
+  }
+  ~TWorking() {
+    for (const auto& [control, enabled] : held_) control->setEnabled(enabled);
+    dialog_.working_ = false;
+  }
+  TWorking(const TWorking&) = delete;
+  TWorking& operator=(const TWorking&) = delete;
+
+ private:
+  TPDAHotsync& dialog_;
+  std::vector<std::pair<QWidget*, bool>> held_;
+};
 
 TPDAHotsync::TPDAHotsync(QWidget* parent) : TForm(parent) {
   setObjectName(QStringLiteral("PDASync"));
@@ -256,26 +289,41 @@ void TPDAHotsync::CmdInstallClick() {
     ShowPage(kBibles);
     return;
   }
-  TBusyPointer hourglass;
-  if (!transfer_.UpdateProgramFiles()) return;
+  bool updated = false;
+  {
+    const TWorking working(*this);
+    const TBusyPointer hourglass;
+    updated = transfer_.UpdateProgramFiles();
+    if (updated) transfer_.InstallModules(modules);
+  }
+  if (!updated) return;
   cmdInstall_->setEnabled(false);
-  transfer_.InstallModules(modules);
   UpdateStatus(QString());
   close();
 }
 
 void TPDAHotsync::CmdUninstallClick() {
   ShowPage(kConfiguration);
-  TBusyPointer hourglass;
-  if (!transfer_.Uninstall()) return;
+  bool removed = false;
+  {
+    const TWorking working(*this);
+    const TBusyPointer hourglass;
+    removed = transfer_.Uninstall();
+  }
+  if (!removed) return;
   UpdateStatus(QString());
   cmdUninstall_->setEnabled(false);
   close();
 }
 
 void TPDAHotsync::CmdUpdatePgmClick() {
-  TBusyPointer hourglass;
-  if (!transfer_.UpdateProgramFiles()) return;
+  bool updated = false;
+  {
+    const TWorking working(*this);
+    const TBusyPointer hourglass;
+    updated = transfer_.UpdateProgramFiles();
+  }
+  if (!updated) return;
   UpdateStatus(QString());
   cmdUpdatePgm_->setEnabled(false);
   close();
@@ -283,8 +331,19 @@ void TPDAHotsync::CmdUpdatePgmClick() {
 
 void TPDAHotsync::CmdGetLogsClick() {
   ShowPage(kConfiguration);
-  TBusyPointer hourglass;
-  transfer_.GetLogs();
+  {
+    const TWorking working(*this);
+    const TBusyPointer hourglass;
+    transfer_.GetLogs();
+  }
   UpdateStatus(QString());
   cmdGetLogs_->setEnabled(false);
+}
+
+void TPDAHotsync::closeEvent(QCloseEvent* event) {
+  if (working_) {
+    event->ignore();
+    return;
+  }
+  TForm::closeEvent(event);
 }
