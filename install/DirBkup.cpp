@@ -6,10 +6,6 @@
 #include <QGridLayout>
 #include <QPushButton>
 
-#include <initializer_list>
-#include <utility>
-#include <vector>
-
 #include "compiler/NonStdBL.h"
 #include "core/FormDefaults.h"
 #include "core/IoLib.h"
@@ -126,33 +122,6 @@ TDirectoryBackup::TDirectoryBackup(QWidget* parent)
   connect(cmdHelp_, &QPushButton::clicked, this, [] { TB_Help(kHelpDirectoryBackup); });
 }
 
-// The comparison and the run let pending window messages run as they go (the
-// status line is repainted), so a click could close the dialog under the
-// work, start it again or change the folders it works on. Those controls
-// wait until it has ended, each then as it was.
-class TDirectoryBackup::TWorking {
- public:
-  explicit TWorking(TDirectoryBackup& dialog) : dialog_(dialog) {
-    dialog_.working_ = true;
-    for (QWidget* control : std::initializer_list<QWidget*>{
-             dialog_.source_, dialog_.target_, dialog_.quick_, dialog_.cmdSetSource_, dialog_.cmdSetTarget_,
-             dialog_.cmdStart_, dialog_.cmdEdit_, dialog_.cmdExec_, dialog_.cmdCancel_}) {
-      held_.emplace_back(control, control->isEnabled());
-      control->setEnabled(false);
-    }
-  }
-  ~TWorking() {
-    for (const auto& [control, enabled] : held_) control->setEnabled(enabled);
-    dialog_.working_ = false;
-  }
-  TWorking(const TWorking&) = delete;
-  TWorking& operator=(const TWorking&) = delete;
-
- private:
-  TDirectoryBackup& dialog_;
-  std::vector<std::pair<QWidget*, bool>> held_;
-};
-
 void TDirectoryBackup::FormKeyDown(int& key, int shiftState) {
   VBFormKeyDown(cmdStart_, cmdCancel_, cmdHelp_, key, shiftState);
 }
@@ -195,7 +164,7 @@ void TDirectoryBackup::CmdStartClick() {
   cmdStart_->setEnabled(false);
   bool written = false;
   {
-    const TWorking working(*this);
+    const TControlsWait working = Working();
     written = QelBackup(source, target, commandFile_, quick_->isChecked(),
                         [this](const QString& text) { ShowStatus(text); });
   }
@@ -213,7 +182,7 @@ void TDirectoryBackup::CmdExecClick() {
   cmdExec_->setEnabled(false);
   QStringList lines;
   if (LoadFromFile(lines, commandFile_)) {
-    const TWorking working(*this);
+    const TControlsWait working = Working();
     (void)RunBackupCommands(lines, [this](const QString& text) { ShowStatus(text); });
   }
   (void)FileDelete(commandFile_);
@@ -223,6 +192,15 @@ void TDirectoryBackup::CmdExecClick() {
 void TDirectoryBackup::CmdCancelClick() {
   RecordHistories();
   close();
+}
+
+// The comparison and the run let pending window messages run as they go (the
+// status line is repainted), so a click could close the dialog under the
+// work, start it again or change the folders it works on. Those controls
+// wait until it has ended, each then as it was.
+TControlsWait TDirectoryBackup::Working() {
+  return TControlsWait(working_, {source_, target_, quick_, cmdSetSource_, cmdSetTarget_, cmdStart_, cmdEdit_,
+                                  cmdExec_, cmdCancel_});
 }
 
 void TDirectoryBackup::closeEvent(QCloseEvent* event) {

@@ -35,7 +35,8 @@ class TDirectoryBackup : public TForm {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  class TWorking;
+  // The controls that wait while a piece of work runs.
+  TControlsWait Working();
 
   void PickFolder(QComboBox* box);
   void RecordHistories();

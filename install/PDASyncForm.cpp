@@ -8,10 +8,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-#include <initializer_list>
-#include <utility>
-#include <vector>
-
 #include "core/FormDefaults.h"
 #include "core/IoLib.h"
 #include "core/MessageIds.h"
@@ -52,34 +48,6 @@ QStringList SortedLines(QStringList lines) {
 }
 
 }  // namespace
-
-// A command at work on the device lets pending window messages run (the
-// status line and the progress bar are repainted as it goes), so a click
-// could start a second command over the first, close the dialog under it or
-// change the choice it works from. Those controls wait until it has ended,
-// each then as it was.
-class TPDAHotsync::TWorking {
- public:
-  explicit TWorking(TPDAHotsync& dialog) : dialog_(dialog) {
-    dialog_.working_ = true;
-    for (QWidget* control :
-         std::initializer_list<QWidget*>{dialog_.pages_, dialog_.cmdUninstall_, dialog_.cmdGetLogs_,
-                                         dialog_.cmdUpdatePgm_, dialog_.cmdInstall_, dialog_.cmdExit_}) {
-      held_.emplace_back(control, control->isEnabled());
-      control->setEnabled(false);
-    }
-  }
-  ~TWorking() {
-    for (const auto& [control, enabled] : held_) control->setEnabled(enabled);
-    dialog_.working_ = false;
-  }
-  TWorking(const TWorking&) = delete;
-  TWorking& operator=(const TWorking&) = delete;
-
- private:
-  TPDAHotsync& dialog_;
-  std::vector<std::pair<QWidget*, bool>> held_;
-};
 
 TPDAHotsync::TPDAHotsync(QWidget* parent) : TForm(parent) {
   setObjectName(QStringLiteral("PDASync"));
@@ -291,7 +259,7 @@ void TPDAHotsync::CmdInstallClick() {
   }
   bool updated = false;
   {
-    const TWorking working(*this);
+    const TControlsWait working = Working();
     const TBusyPointer hourglass;
     updated = transfer_.UpdateProgramFiles();
     if (updated) transfer_.InstallModules(modules);
@@ -306,7 +274,7 @@ void TPDAHotsync::CmdUninstallClick() {
   ShowPage(kConfiguration);
   bool removed = false;
   {
-    const TWorking working(*this);
+    const TControlsWait working = Working();
     const TBusyPointer hourglass;
     removed = transfer_.Uninstall();
   }
@@ -319,7 +287,7 @@ void TPDAHotsync::CmdUninstallClick() {
 void TPDAHotsync::CmdUpdatePgmClick() {
   bool updated = false;
   {
-    const TWorking working(*this);
+    const TControlsWait working = Working();
     const TBusyPointer hourglass;
     updated = transfer_.UpdateProgramFiles();
   }
@@ -332,12 +300,21 @@ void TPDAHotsync::CmdUpdatePgmClick() {
 void TPDAHotsync::CmdGetLogsClick() {
   ShowPage(kConfiguration);
   {
-    const TWorking working(*this);
+    const TControlsWait working = Working();
     const TBusyPointer hourglass;
     transfer_.GetLogs();
   }
   UpdateStatus(QString());
   cmdGetLogs_->setEnabled(false);
+}
+
+// A command at work on the device lets pending window messages run (the
+// status line and the progress bar are repainted as it goes), so a click
+// could start a second command over the first, close the dialog under it or
+// change the choice it works from. Those controls wait until it has ended,
+// each then as it was.
+TControlsWait TPDAHotsync::Working() {
+  return TControlsWait(working_, {pages_, cmdUninstall_, cmdGetLogs_, cmdUpdatePgm_, cmdInstall_, cmdExit_});
 }
 
 void TPDAHotsync::closeEvent(QCloseEvent* event) {

@@ -55,7 +55,8 @@ class TPDAHotsync : public TForm {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  class TWorking;
+  // The controls that wait while a piece of work runs.
+  TControlsWait Working();
 
   void ApplyTexts();
   void LoadModulePages();
