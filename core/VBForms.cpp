@@ -212,6 +212,19 @@ TBusyPointer::~TBusyPointer() {
   QApplication::restoreOverrideCursor();
 }
 
+TControlsWait::TControlsWait(bool& working, std::initializer_list<QWidget*> controls) : working_(working) {
+  working_ = true;
+  for (QWidget* control : controls) {
+    held_.emplace_back(control, control->isEnabled());
+    control->setEnabled(false);
+  }
+}
+
+TControlsWait::~TControlsWait() {
+  for (const auto& [control, enabled] : held_) control->setEnabled(enabled);
+  working_ = false;
+}
+
 namespace {
 
 // In a parent that places its controls by hand (no layout) a list that grows

@@ -8,6 +8,9 @@
 #include <QDialog>
 #include <QString>
 #include <functional>
+#include <initializer_list>
+#include <utility>
+#include <vector>
 
 class QAbstractButton;
 class QTimer;
@@ -39,6 +42,22 @@ class TBusyPointer {
   ~TBusyPointer();
   TBusyPointer(const TBusyPointer&) = delete;
   TBusyPointer& operator=(const TBusyPointer&) = delete;
+};
+
+// While a piece of work runs with window messages let through, the controls
+// that could start more work, change what it works on or close the dialog
+// wait: each is disabled, and given back its own state when the work ends.
+// `working` is true meanwhile, so that the dialog's close event can refuse.
+class TControlsWait {
+ public:
+  TControlsWait(bool& working, std::initializer_list<QWidget*> controls);
+  ~TControlsWait();
+  TControlsWait(const TControlsWait&) = delete;
+  TControlsWait& operator=(const TControlsWait&) = delete;
+
+ private:
+  bool& working_;
+  std::vector<std::pair<QWidget*, bool>> held_;
 };
 
 // Shows the form modally (a null form is allowed) and frees it when it

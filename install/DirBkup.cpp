@@ -1,6 +1,7 @@
 #include "install/DirBkup.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QPushButton>
@@ -161,8 +162,12 @@ void TDirectoryBackup::CmdStartClick() {
     return;
   }
   cmdStart_->setEnabled(false);
-  const bool written = QelBackup(source, target, commandFile_, quick_->isChecked(),
-                                 [this](const QString& text) { ShowStatus(text); });
+  bool written = false;
+  {
+    const TControlsWait working = Working();
+    written = QelBackup(source, target, commandFile_, quick_->isChecked(),
+                        [this](const QString& text) { ShowStatus(text); });
+  }
   status_->clear();
   cmdEdit_->setEnabled(written);
 }
@@ -176,8 +181,10 @@ void TDirectoryBackup::CmdExecClick() {
   cmdStart_->setEnabled(false);
   cmdExec_->setEnabled(false);
   QStringList lines;
-  if (LoadFromFile(lines, commandFile_))
+  if (LoadFromFile(lines, commandFile_)) {
+    const TControlsWait working = Working();
     (void)RunBackupCommands(lines, [this](const QString& text) { ShowStatus(text); });
+  }
   (void)FileDelete(commandFile_);
   CmdCancelClick();
 }
@@ -185,4 +192,21 @@ void TDirectoryBackup::CmdExecClick() {
 void TDirectoryBackup::CmdCancelClick() {
   RecordHistories();
   close();
+}
+
+// The comparison and the run let pending window messages run as they go (the
+// status line is repainted), so a click could close the dialog under the
+// work, start it again or change the folders it works on. Those controls
+// wait until it has ended, each then as it was.
+TControlsWait TDirectoryBackup::Working() {
+  return TControlsWait(working_, {source_, target_, quick_, cmdSetSource_, cmdSetTarget_, cmdStart_, cmdEdit_,
+                                  cmdExec_, cmdCancel_});
+}
+
+void TDirectoryBackup::closeEvent(QCloseEvent* event) {
+  if (working_) {
+    event->ignore();
+    return;
+  }
+  TForm::closeEvent(event);
 }

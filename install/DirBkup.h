@@ -28,7 +28,16 @@ class TDirectoryBackup : public TForm {
   void CmdCancelClick();
   void FormKeyDown(int& key, int shiftState) override;
 
+ protected:
+  // While the trees are compared or the commands carried out the dialog
+  // stays open: the work goes on to its end, and its status line is the only
+  // sign of it.
+  void closeEvent(QCloseEvent* event) override;
+
  private:
+  // The controls that wait while a piece of work runs.
+  TControlsWait Working();
+
   void PickFolder(QComboBox* box);
   void RecordHistories();
   void ShowStatus(const QString& text);
@@ -45,4 +54,5 @@ class TDirectoryBackup : public TForm {
   QPushButton* cmdCancel_ = nullptr;
   QPushButton* cmdHelp_ = nullptr;
   QString commandFile_;
+  bool working_ = false;
 };

@@ -1,6 +1,7 @@
 #include "install/PDASyncForm.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QListWidget>
 #include <QProgressBar>
@@ -256,26 +257,41 @@ void TPDAHotsync::CmdInstallClick() {
     ShowPage(kBibles);
     return;
   }
-  TBusyPointer hourglass;
-  if (!transfer_.UpdateProgramFiles()) return;
+  bool updated = false;
+  {
+    const TControlsWait working = Working();
+    const TBusyPointer hourglass;
+    updated = transfer_.UpdateProgramFiles();
+    if (updated) transfer_.InstallModules(modules);
+  }
+  if (!updated) return;
   cmdInstall_->setEnabled(false);
-  transfer_.InstallModules(modules);
   UpdateStatus(QString());
   close();
 }
 
 void TPDAHotsync::CmdUninstallClick() {
   ShowPage(kConfiguration);
-  TBusyPointer hourglass;
-  if (!transfer_.Uninstall()) return;
+  bool removed = false;
+  {
+    const TControlsWait working = Working();
+    const TBusyPointer hourglass;
+    removed = transfer_.Uninstall();
+  }
+  if (!removed) return;
   UpdateStatus(QString());
   cmdUninstall_->setEnabled(false);
   close();
 }
 
 void TPDAHotsync::CmdUpdatePgmClick() {
-  TBusyPointer hourglass;
-  if (!transfer_.UpdateProgramFiles()) return;
+  bool updated = false;
+  {
+    const TControlsWait working = Working();
+    const TBusyPointer hourglass;
+    updated = transfer_.UpdateProgramFiles();
+  }
+  if (!updated) return;
   UpdateStatus(QString());
   cmdUpdatePgm_->setEnabled(false);
   close();
@@ -283,8 +299,28 @@ void TPDAHotsync::CmdUpdatePgmClick() {
 
 void TPDAHotsync::CmdGetLogsClick() {
   ShowPage(kConfiguration);
-  TBusyPointer hourglass;
-  transfer_.GetLogs();
+  {
+    const TControlsWait working = Working();
+    const TBusyPointer hourglass;
+    transfer_.GetLogs();
+  }
   UpdateStatus(QString());
   cmdGetLogs_->setEnabled(false);
+}
+
+// A command at work on the device lets pending window messages run (the
+// status line and the progress bar are repainted as it goes), so a click
+// could start a second command over the first, close the dialog under it or
+// change the choice it works from. Those controls wait until it has ended,
+// each then as it was.
+TControlsWait TPDAHotsync::Working() {
+  return TControlsWait(working_, {pages_, cmdUninstall_, cmdGetLogs_, cmdUpdatePgm_, cmdInstall_, cmdExit_});
+}
+
+void TPDAHotsync::closeEvent(QCloseEvent* event) {
+  if (working_) {
+    event->ignore();
+    return;
+  }
+  TForm::closeEvent(event);
 }

@@ -49,7 +49,15 @@ class TPDAHotsync : public TForm {
   void CmdGetLogsClick();
   void FormKeyDown(int& key, int shiftState) override;
 
+ protected:
+  // While a command works the dialog stays open: its status line and
+  // progress bar are the only sign of the work, which goes on to its end.
+  void closeEvent(QCloseEvent* event) override;
+
  private:
+  // The controls that wait while a piece of work runs.
+  TControlsWait Working();
+
   void ApplyTexts();
   void LoadModulePages();
   void LoadDestinations();
@@ -72,4 +80,5 @@ class TPDAHotsync : public TForm {
   QPushButton* cmdCleanup_ = nullptr;
   QPushButton* cmdExit_ = nullptr;
   QPushButton* cmdHelp_ = nullptr;
+  bool working_ = false;
 };

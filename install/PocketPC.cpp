@@ -62,6 +62,8 @@ QString SystemText(int32_t code) {
           "The process cannot access the file because it is being used by another process.");
     case 80:
       return QStringLiteral("The file exists.");
+    case 112:
+      return QStringLiteral("There is not enough space on the disk.");
     case 145:
       return QStringLiteral("The directory is not empty.");
     case 183:
@@ -410,6 +412,9 @@ bool CopyFileToDevice(const QString& desktopFile, const QString& deviceFile, con
     shown = percent;
   }
   copied = CloseHandle(handle, deviceFile) && copied;
+  // A file cut short (a full storage card) would be read on the device as a
+  // whole one: it goes, so the device keeps nothing broken and room is free.
+  if (!copied) (void)DeleteFileOnDevice(deviceFile);
   const int64_t time = GetFileDateTimeForWindows(desktopFile);
   if (copied && time >= 0) copied = SetFileDateTime(deviceFile, time);
   StartupLog(QStringLiteral("CopyFileToDevice: ") + deviceFile);

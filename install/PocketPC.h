@@ -88,6 +88,7 @@ bool ReadFilesOnDevice(const QString& pattern, QStringList& names);
 // less than 16 units (about 1.7 s) apart.
 bool CompareFileSizeAndDate(const QString& desktopFile, const QString& deviceFile);
 bool CompareFileSizeAndDateOnDevice(const QString& a, const QString& b);
+// A device file that could not be written whole is removed again.
 bool CopyFileToDevice(const QString& desktopFile, const QString& deviceFile,
                       const CopyProgress& progress = {});
 bool CopyFileFromDevice(const QString& deviceFile, const QString& desktopFile);

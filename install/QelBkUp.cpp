@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 
@@ -72,11 +73,15 @@ class TTreeWalk {
     for (const QFileInfo& entry : entries) {
       if (entry.fileName().startsWith(QLatin1Char('.')) || entry.isSymLink()) continue;
       QString path = folder + entry.fileName();
-      if (!IsValidFileName(path)) {
-        // A name the command file could not carry gets its valid form.
-        const QString valid = CreateValidFileName(path);
-        if (!FileRename(path, valid)) continue;
-        path = valid;
+      // A name the command file could not carry gets its valid form. The
+      // entry's own name is looked at: on this system a "\" may be part of
+      // it, where a path's reading would take it for the end of a folder.
+      QString validName = entry.fileName();
+      validName.replace(QLatin1Char('\\'), QLatin1Char('_'));
+      validName = CreateValidFileName(validName);
+      if (validName != entry.fileName()) {
+        if (!QFile::rename(entry.absoluteFilePath(), entry.dir().filePath(validName))) continue;
+        path = folder + validName;
       }
       if (entry.isDir()) {
         if (status_) status_(path);

@@ -2,6 +2,8 @@
 
 #include <sys/file.h>
 
+#include <cerrno>
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -23,6 +25,7 @@ constexpr uint32_t kAccessDenied = 5;
 constexpr uint32_t kNoMoreFiles = 18;
 constexpr uint32_t kSharingViolation = 32;
 constexpr uint32_t kFileExists = 80;
+constexpr uint32_t kDiskFull = 112;
 constexpr uint32_t kDirNotEmpty = 145;
 constexpr uint32_t kAlreadyExists = 183;
 constexpr int32_t kConnectFailed = static_cast<int32_t>(0x80004005u);
@@ -77,6 +80,10 @@ class FolderDevice : public RemoteDevice {
                                                              : QIODevice::ReadWrite | QIODevice::Truncate;
       // Truncating waits until the lock below is held.
       if (info.exists() && disposition == DeviceDisposition::kCreateAlways) mode = QIODevice::ReadWrite;
+      // Each write reaches the device before it is answered: a buffered one
+      // that fails only when the handle is closed would be a loss nobody is
+      // told of.
+      mode |= QIODevice::Unbuffered;
     }
     if (!file->open(mode)) return Fail(kAccessDenied, kInvalidDeviceHandle);
     // Another program that holds the file (the handheld program running
@@ -104,7 +111,13 @@ class FolderDevice : public RemoteDevice {
 
   bool WriteFile(DeviceHandle handle, const char* buffer, int64_t count) override {
     QFile* file = Open(handle);
-    return file != nullptr && (file->write(buffer, count) == count || Fail(kAccessDenied, false));
+    if (file == nullptr) return false;
+    errno = 0;
+    if (file->write(buffer, count) == count) return true;
+    // A storage card without room for the file is told as such, not as a
+    // refusal.
+    const bool noRoom = errno == ENOSPC || errno == EFBIG || errno == EDQUOT;
+    return Fail(noRoom ? kDiskFull : kAccessDenied, false);
   }
 
   int64_t GetFileSize(DeviceHandle handle) override {

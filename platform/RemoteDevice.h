@@ -11,7 +11,7 @@
 //
 // Error codes (LastError after a failed call): 2 file not found, 3 path not
 // found, 5 access denied, 18 no more files, 32 in use by another program,
-// 80 file exists, 145 folder not empty, 183 already exists. A failed Init
+// 80 file exists, 112 device full, 145 folder not empty, 183 already exists. A failed Init
 // leaves RapiError negative (the connection failed).
 //
 // Times are 64-bit file times: 100 ns units since 1601-01-01 UTC. A device

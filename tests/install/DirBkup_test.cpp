@@ -7,9 +7,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include "core/MdiLink.h"
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
 #include "install/DirBkup.h"
@@ -65,6 +67,67 @@ TEST_F(DirectoryBackupForm, StartWritesTheCommandsAndTheDialogOpenedAgainCarries
   EXPECT_TRUE(QFile::exists(target_ + QStringLiteral("/Psalm.txt")));
   EXPECT_FALSE(QFile::exists(DirectoryBackupCommandFile()));
   EXPECT_TRUE(errors_.boxes.shown.empty());
+}
+
+// The comparison and the run hand window messages on as they go, so Esc or
+// the window's close box can come in while they work: neither closes the
+// dialog under the work nor cuts it short.
+TEST_F(DirectoryBackupForm, TheDialogStaysOpenWhileTheTreesAreComparedOrMirrored) {
+  for (const char* name : {"/A/One.txt", "/B/Two.txt"}) {
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(source_ + QLatin1String(name)).path()));
+    ASSERT_TRUE(TestSupport::WriteAll(source_ + QLatin1String(name), "x"));
+  }
+  // A main window that lets long work hand events on.
+  struct PumpingMainWindow {
+    TMdiLink link;
+    PumpingMainWindow() {
+      link.FAllowMessagePump = true;
+      InstallMdiLink(&link);
+    }
+    ~PumpingMainWindow() { InstallMdiLink(nullptr); }
+  } mainWindow;
+  struct Attempt {
+    bool duringWork = false;
+    bool stayedOpen = false;
+  };
+  // Delivered with the first window messages the work hands on.
+  const auto tryToLeave = [](TDirectoryBackup& dialog, Attempt& attempt, const QString& notYet) {
+    QMetaObject::invokeMethod(
+        &dialog,
+        [&dialog, &attempt, notYet] {
+          attempt.duringWork = !QFile::exists(notYet);
+          int esc = 27;
+          dialog.FormKeyDown(esc, 0);
+          dialog.close();
+          attempt.stayedOpen = dialog.isVisible();
+        },
+        Qt::QueuedConnection);
+  };
+
+  Attempt comparing;
+  {
+    TDirectoryBackup dialog;
+    dialog.show();
+    dialog.SourceDirectory()->setCurrentText(source_);
+    dialog.TargetDirectory()->setCurrentText(target_);
+    tryToLeave(dialog, comparing, DirectoryBackupCommandFile());
+    dialog.CmdStart()->click();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(dialog.CmdEdit()->isEnabled());
+  }
+  EXPECT_TRUE(comparing.duringWork);
+  EXPECT_TRUE(comparing.stayedOpen);
+
+  Attempt mirroring;
+  TDirectoryBackup again;
+  again.show();
+  tryToLeave(again, mirroring, target_ + QStringLiteral("/A/One.txt"));
+  again.CmdExec()->click();
+  EXPECT_TRUE(mirroring.duringWork);
+  EXPECT_TRUE(mirroring.stayedOpen);
+  EXPECT_TRUE(QFile::exists(target_ + QStringLiteral("/A/One.txt")));
+  EXPECT_TRUE(QFile::exists(target_ + QStringLiteral("/B/Two.txt")));
+  EXPECT_FALSE(again.isVisible()) << "Execute closes the dialog once it has ended";
 }
 
 TEST_F(DirectoryBackupForm, AMissingFolderStopsStartWithAMessageAndWritesNothing) {

@@ -7,6 +7,8 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
 #include "core/ShellServices.h"
@@ -114,6 +116,41 @@ TEST_F(PDAHotsyncForm, ADeviceWithoutTheFrameworkIsReportedAndTheDialogStillOpen
   ASSERT_EQ(errors_.BoxTexts().size(), 1);
   EXPECT_TRUE(errors_.BoxTexts().front().contains(QStringLiteral(".NET CF 1.0")));
   EXPECT_EQ(dialog.Destination()->count(), 2);
+}
+
+// The copy lets window messages run between files, so clicks come in while
+// it works: neither another command nor Exit may act under it.
+TEST_F(PDAHotsyncForm, ACommandAtWorkIsNeitherJoinedByAnotherNorClosedUnderIt) {
+  ASSERT_TRUE(QDir().mkpath(HDPath + QStringLiteral("PocketLumveraBible")));
+  for (const char* name : {"PocketLumveraBible.Exe", "Messages.Eng", "HelpEng.htm"}) {
+    ASSERT_TRUE(
+        TestSupport::WriteAll(HDPath + QStringLiteral("PocketLumveraBible/") + QLatin1String(name), name));
+  }
+  TPDAHotsync dialog;
+  dialog.show();
+  bool clicked = false;
+  bool othersWaited = false;
+  bool stayedOpen = false;
+  const std::function<void(const QString&)> shown = dialog.Transfer().status;
+  dialog.Transfer().status = [&](const QString& text) {
+    shown(text);
+    if (clicked || !text.contains(QStringLiteral("\\KJV\\"))) return;
+    clicked = true;
+    othersWaited = !dialog.CmdUninstall()->isEnabled() && !dialog.PageControl()->isEnabled();
+    dialog.CmdUninstall()->click();
+    dialog.close();
+    stayedOpen = dialog.isVisible();
+  };
+  dialog.CmdInstall()->click();
+  ASSERT_TRUE(clicked);
+  EXPECT_TRUE(othersWaited);
+  EXPECT_TRUE(stayedOpen);
+  for (const char* file :
+       {"Storage Card/PocketLumveraBible/KJV/Text.Dat", "Storage Card/PocketLumveraBible/TSK/Text.Dat",
+        "Program Files/PocketLumveraBible/UDPath.Dat"}) {
+    EXPECT_TRUE(QFileInfo::exists(Device(QLatin1String(file)))) << file;
+  }
+  EXPECT_FALSE(dialog.isVisible()) << "Install closes the dialog once it has ended";
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "install/PocketPC.h"
 
 #include <sys/file.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <gtest/gtest.h>
 #include <QDateTime>
@@ -140,6 +143,42 @@ TEST_F(PocketPCTest, FilesGoToTheDeviceAndBackWithTheirTimes) {
                                             OnDesktop(QStringLiteral("Back.Dat"))));
   EXPECT_EQ(QFileInfo(OnDesktop(QStringLiteral("Back.Dat"))).size(), 0);
   EXPECT_TRUE(errors_.BoxTexts().isEmpty());
+}
+
+// A storage card that runs out of room part way through a file: the largest
+// file this process may write stands for the card's free space. The room
+// runs out in a whole block or in a short last one.
+TEST_F(PocketPCTest, AFileTheDeviceHasNoRoomForIsToldAsSuchAndNotLeftHalfWritten) {
+  ASSERT_TRUE(PocketPC::Connect());
+  struct Case {
+    int size;
+    rlim_t room;
+  } cases[] = {{150000, 100000}, {70000, 68000}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(TestSupport::WriteAll(OnDesktop(QStringLiteral("Big.Dat")), QByteArray(c.size, 'q')));
+    ASSERT_TRUE(TestSupport::WriteAll(OnDevice(QStringLiteral("Big.Dat")), "an older copy"));
+    errors_.boxes.shown.clear();
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit limited = saved;
+    limited.rlim_cur = c.room;
+    const auto savedSignal = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    std::vector<int> progress;
+    const bool copied =
+        PocketPC::CopyFileToDevice(OnDesktop(QStringLiteral("Big.Dat")), QStringLiteral("\\Big.Dat"),
+                                   [&](int percent) { progress.push_back(percent); });
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, savedSignal);
+
+    EXPECT_FALSE(copied) << c.size;
+    EXPECT_FALSE(QFileInfo::exists(OnDevice(QStringLiteral("Big.Dat")))) << c.size;
+    ASSERT_FALSE(errors_.BoxTexts().isEmpty()) << c.size;
+    EXPECT_EQ(errors_.BoxTexts().front().toStdString(),
+              "Windows Error (CeWriteFile) There is not enough space on the disk. <\\Big.Dat>");
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.back(), 0) << "the progress bar is reset";
+  }
 }
 
 TEST_F(PocketPCTest, FoldersAreMadeAndRemovedQuietlyWhenThereIsNothingToDo) {

@@ -131,6 +131,27 @@ TEST_F(MirrorTest, TheCommandsBringBothTreesIntoStepInBothDirections) {
   EXPECT_EQ(Commands(false), QStringList());
 }
 
+// Names this system allows but the command file cannot carry are given
+// their valid form on disk before they are listed; a "\" in a name too,
+// which a path would read as the end of a folder.
+TEST_F(MirrorTest, ANameTheCommandFileCannotCarryIsRenamedToItsValidForm) {
+  Put(source_ + QStringLiteral("back\\slash.txt"), "b");
+  Put(source_ + QStringLiteral("a\"b:c%.txt"), "q");
+  Put(source_ + QStringLiteral("café Ü.txt"), "u");
+  const QStringList expected = {
+      QStringLiteral("Copy \"<dir>/Source/a_b_c_.txt\" \"<dir>/Target/a_b_c_.txt\""),
+      QStringLiteral("Copy \"<dir>/Source/back_slash.txt\" \"<dir>/Target/back_slash.txt\""),
+      QStringLiteral("Copy \"<dir>/Source/café Ü.txt\" \"<dir>/Target/café Ü.txt\""),
+  };
+  EXPECT_EQ(Commands(false), expected);
+  QStringList lines;
+  ASSERT_TRUE(LoadFromFile(lines, DirectoryBackupCommandFile()));
+  EXPECT_EQ(RunBackupCommands(lines), 0) << errors_.BoxTexts().join(u'|').toStdString();
+  EXPECT_EQ(Contents(target_),
+            (QStringList{QStringLiteral("a_b_c_.txt=q"), QStringLiteral("back_slash.txt=b"),
+                         QStringLiteral("café Ü.txt=u")}));
+}
+
 TEST_F(MirrorTest, AQuickCompareTakesEqualTimeAndSizeForEqualFiles) {
   Put(source_ + QStringLiteral("Same.txt"), "abc");
   Put(target_ + QStringLiteral("Same.txt"), "abd");
