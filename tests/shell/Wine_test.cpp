@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #include "core/ShellServices.h"
+#include "platform/Registry.h"
+#include "platform/SpecialFolders.h"
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/TestSupport.h"
 
@@ -38,6 +42,13 @@ TEST(Wine, LinuxTakesTheCompatibilityBranchesButIsNoMac) {
 
 TEST(Wine, TheDiagnosticListingNamesEachFileWithDateAndLength) {
   UserFolderFixture folders;
+  // The listing takes in the font folder: an empty one of the test's own,
+  // whatever fonts the machine's user has.
+  Platform::MemoryRegistryStore registry;
+  const Platform::ScopedRegistry registrySeam(&registry);
+  ASSERT_TRUE(QDir().mkpath(folders.Root() + QStringLiteral("Fonts")));
+  ASSERT_TRUE(registry.WriteString(Platform::RegistryRoot::CurrentUser, Platform::SpecialFolderOverrideKey(),
+                                   QStringLiteral("20"), folders.Root() + QStringLiteral("Fonts")));
   ASSERT_TRUE(TestSupport::WriteAll(HDPath + QStringLiteral("Qel.Exe"), "12345"));
   ASSERT_TRUE(TestSupport::WriteAll(HDPath + QStringLiteral("_hidden"), "x"));
   LogDirectoryFiles(HDPath);
