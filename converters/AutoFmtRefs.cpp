@@ -655,8 +655,7 @@ QString HyperTextVerses(const QString& text, TNotePtr associatedBible, uint8_t n
     }
   }
 
-  t.replace(QLatin1String("\\\\ \\\\#"), QLatin1String(" "));
-  t.replace(QLatin1String("\\\\; \\\\#"), QLatin1String(" "));
+  t = MergeAdjacentLinks(t);
   t.replace(kFollowing, QLatin1String("ff."));
   t = FormatOrphans(FormatFootnotes(FormatOrphans(t)));
   // The clean-up may have closed up the blank of the prefix (a text that
