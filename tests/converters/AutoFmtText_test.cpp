@@ -95,6 +95,10 @@ TEST_F(References, ReferencesBecomeVerseLinks) {
       {u"a #John 3:16 mark", u"a #John 3:16 mark"},
       {u"Psalm 23 and John 3:16ff. then", u"\\\\#Ps 23\\\\ and \\\\#Joh 3:16ff.\\\\ then"},
       {u"\\\\Read:\\\\ John 3:16 today", u"\\\\Read:\\\\ \\\\#Joh 3:16\\\\ today"},
+      // A reference in italics or bold inside brackets: the link nests in the codes.
+      {u"see (\\@John 3:16\\@) now", u"see {\\@\\\\#Joh 3:16\\\\\\@} now"},
+      {u"see [\\!Ge 1:1\\!] x", u"see {\\!\\\\#Ge 1:1\\\\\\!} x"},
+      {u"Cf. {\\\\Mt 19:5\\\\} y", u"Cf. {\\\\#Mt 19:5\\\\} y"},
   };
   for (const TCase& c : cases) EXPECT_EQ(Link(S(c.input)), S(c.expected)) << S(c.input).toStdString();
 }
