@@ -174,8 +174,15 @@ bool AutoFormatNoteSet(const QString& noteSetAbbreviation) {
     ToolsLog(QStringLiteral("Note Module not defined: ") + noteSetAbbreviation, 3);
     return false;
   }
-  const std::optional<TNoteModule> bible = FindNoteModule(noteSet->associatedBible);
-  if (!bible) {
+  // A note set that names no Bible reads its references against the
+  // default Bible, as the editor's Auto Format of one of its notes does.
+  TNotePtr associatedBible = kDefaultNotePtr;
+  if (noteSet->associatedBible.isEmpty()) {
+    bool isDefault = false;
+    associatedBible = GetAssociatedBibleVersion(noteSet->noteType, noteSet->notePtr, isDefault);
+  } else if (const std::optional<TNoteModule> bible = FindNoteModule(noteSet->associatedBible)) {
+    associatedBible = bible->notePtr;
+  } else {
     ToolsLog(QStringLiteral("Associated Bible Version does not exist <") + noteSet->associatedBible +
                  QLatin1Char('>'),
              3);
@@ -187,7 +194,7 @@ bool AutoFormatNoteSet(const QString& noteSetAbbreviation) {
   TWorkSpace workSpace;
   workSpace.NoteType = noteSet->noteType;
   workSpace.Module = noteSet->notePtr;
-  workSpace.AssociatedBible = bible->notePtr;
+  workSpace.AssociatedBible = associatedBible;
   workSpace.Lines = &lines;
   const bool diary = CompareModuleAbr(noteSet->abbreviation, QStringLiteral("Diary")) == 0;
   const bool interlinear = steps.isInterlinear && steps.isInterlinear(noteSet->noteType, noteSet->notePtr);

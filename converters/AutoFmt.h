@@ -51,7 +51,8 @@ TAutoFormatSteps& AutoFormatSteps();
 // changed. Problems and notes that cannot be written are logged on the
 // system tools dialog when it is open; a failed write ends the run. True
 // when the last note formatted left problems; False when the note set or
-// its Bible is not installed.
+// the Bible it names is not installed (a note set that names none is read
+// against the default Bible).
 bool AutoFormatNoteSet(const QString& noteSetAbbreviation);
 
 // Warns (message 347) that references to the apocrypha cannot be linked

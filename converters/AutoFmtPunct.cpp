@@ -149,12 +149,45 @@ QString FormatOrphans(const QString& text) {
     result.replace(QLatin1String("({"), QLatin1String("{"));
     result.replace(QLatin1String("})"), QLatin1String("}"));
   }
-  result.replace(QLatin1String("\\\\ \\\\#"), QLatin1String(" "));
-  result.replace(QLatin1String("\\\\; \\\\#"), QLatin1String(" "));
+  result = MergeAdjacentLinks(result);
   for (const QString& code : PairedFormatCodes()) {
     result.replace(kBlank + code + kBlank, kBlank + code);
     if (result.endsWith(kBlank + code)) result.remove(result.size() - code.size() - 1, 1);
     result.replace(code + QChar(0x2019), code + QChar(0x2018));
+  }
+  return result;
+}
+
+QString MergeAdjacentLinks(const QString& text) {
+  QString result = text;
+  // The codes are read from the left, a backslash and the character after
+  // it at a time, so that "\\" is told from a one-backslash code. Only a
+  // "\\" whose stretch opened as a link ("\\#") closes a link: a bold
+  // word before a link ("\\Note:\\ \\#Joh 3:16\\") keeps both.
+  qsizetype opened = -1;
+  for (qsizetype i = 0; i + 1 < result.size();) {
+    if (result[i] != u'\\') {
+      ++i;
+      continue;
+    }
+    if (result[i + 1] != u'\\') {
+      i += 2;
+      continue;
+    }
+    const bool closesLink = opened < 0 || (opened + 2 < result.size() && result[opened + 2] == u'#');
+    const QStringView rest = QStringView(result).mid(i);
+    qsizetype joint = 0;
+    for (const QLatin1String between : {QLatin1String("\\\\ \\\\#"), QLatin1String("\\\\; \\\\#")}) {
+      if (rest.startsWith(between)) joint = between.size();
+    }
+    if (closesLink && joint > 0) {
+      // The next link's passages join this one: the link stays open.
+      result.replace(i, joint, kBlank);
+      ++i;
+      continue;
+    }
+    opened = i;
+    i += 2;
   }
   return result;
 }

@@ -18,6 +18,13 @@ const QStringList& PairedFormatCodes();
 // stretch. Runs FormatZeros first. The result has no trailing blanks.
 QString FormatOrphans(const QString& text);
 
+// A verse link followed by a blank (or a semicolon and a blank) and another
+// link becomes one link of both passages: "\\#Ge 1:1\\ \\#Ge 1:3\\" gives
+// "\\#Ge 1:1 Ge 1:3\\". A stretch of another kind before a link (a bold
+// "\\Note:\\") is left apart. A "\\" with no "\\" before it in the text
+// is taken as the end of a link (a line of a link that began above).
+QString MergeAdjacentLinks(const QString& text);
+
 // Moves the punctuation that follows a footnote ("{...}") in front of it:
 // "the word{1}." becomes "the word.{1}". A dash after a footnote is glued
 // to its brace.

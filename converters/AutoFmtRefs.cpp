@@ -647,6 +647,10 @@ QString HyperTextVerses(const QString& text, TNotePtr associatedBible, uint8_t n
     } else if (QStringView(u")>]}\"").contains(c)) {
       s.Clear();
       s.end = c == u'"' && At(t, p - 1) == kBlank ? p - 2 : p - 1;
+      // The codes that close a stretch right before the bracket
+      // ("(\\@John 3:16\\@)") stay outside the passage, so the link nests
+      // inside them.
+      while (s.end > 2 && PairedFormatCodes().contains(t.mid(s.end - 2, 2))) s.end -= 2;
       s.close = p;
     } else if (c == u'#') {
       s.Clear();
@@ -655,8 +659,7 @@ QString HyperTextVerses(const QString& text, TNotePtr associatedBible, uint8_t n
     }
   }
 
-  t.replace(QLatin1String("\\\\ \\\\#"), QLatin1String(" "));
-  t.replace(QLatin1String("\\\\; \\\\#"), QLatin1String(" "));
+  t = MergeAdjacentLinks(t);
   t.replace(kFollowing, QLatin1String("ff."));
   t = FormatOrphans(FormatFootnotes(FormatOrphans(t)));
   // The clean-up may have closed up the blank of the prefix (a text that

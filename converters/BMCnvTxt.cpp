@@ -220,11 +220,14 @@ void ConvertDorvekSpanish() {
   const QString folder = DeveloperWorkFolder() + QStringLiteral("aa/");
   QStringList english;
   QStringList spanish;
-  if (!LoadFromFile(english, folder + QStringLiteral("_Dorvek.Exp")) ||
-      !LoadFromFile(spanish, folder + QStringLiteral("_DorvekSpa.Exp"))) {
-    ToolsLog(QStringLiteral("Unable to read file: ") + folder + QStringLiteral("_Dorvek.Exp"), 3);
+  // The report names the edition that could not be read.
+  const auto read = [&folder](QStringList& lines, const QString& name) {
+    if (LoadFromFile(lines, folder + name)) return true;
+    ToolsLog(QStringLiteral("Unable to read file: ") + folder + name, 3);
+    return false;
+  };
+  if (!read(english, QStringLiteral("_Dorvek.Exp")) || !read(spanish, QStringLiteral("_DorvekSpa.Exp")))
     return;
-  }
   QStringList e = ExtractHeaders(english);
   QStringList s = ExtractHeaders(spanish);
   e.append(QStringLiteral("99999"));

@@ -379,18 +379,29 @@ void RevertBibleTextToFileFormat() {
   const QString source = WithoutDelimiter(SystemTools->SourcePath);
   SystemTools->SourcePath = source;
   const QString folder = WithDelimiter(SystemTools->DestinationPath.trimmed());
+  // A run that writes nothing says why: the tools' dialog would otherwise
+  // show the run as completed.
   const std::optional<TNoteModule> noteSet = FindNoteModule(source);
-  if (!noteSet) return;
+  if (!noteSet) {
+    Log(QStringLiteral("Note Module not defined: ") + source, 3);
+    return;
+  }
   if (!MakeDir(folder)) {
     (void)MessageBox(InstallMessages[kTextMakeDirFailed] + QStringLiteral(" <") + folder + u'>', mtError, 0,
                      ProductName);
     return;
   }
-  if (noteSet->dbCode != 0) return;
+  if (noteSet->dbCode != 0) {
+    Log(QStringLiteral("Bible Module is not in text format: ") + source, 3);
+    return;
+  }
   bool isDefault = false;
   const TNotePtr bible = GetAssociatedBibleVersion(noteSet->noteType, noteSet->notePtr, isDefault);
   const TSelectedBible selected(bible);
-  if (selected.Header() == nullptr) return;
+  if (selected.Header() == nullptr) {
+    Log(QStringLiteral("Bible Module not found for: ") + source, 3);
+    return;
+  }
   const TVersification& header = *selected.Header();
   const auto save = [&](int32_t book, const QStringList& lines) {
     const QString abbreviation = header.DefaultBookAbbreviation(book);

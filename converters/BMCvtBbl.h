@@ -14,7 +14,8 @@
 //   given) or takes apart (source empty) a Strong's note set instead;
 // - tool 19, "Convent Bible Text to Old Format": a Bible-text note set is
 //   written back as one file per book (no extension) into the destination
-//   folder.
+//   folder; a source that names no note set kept as text is logged as an
+//   error and nothing is written.
 //
 // A Strong's note set gathers, for every verse of a range, the notes of
 // several Bible-text note sets under one note, so that they can be compared

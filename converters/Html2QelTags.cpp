@@ -1079,6 +1079,9 @@ void THtmlConverter::ScriptureReference(const TTagEvent& tag) {
   const QString passage = ScanForKeyWord(tag.attributes, QStringLiteral("passage"));
   QString link = FormatPassage(passage, run_.associatedBible, apocrypha_, bookNames_);
   if (link.isEmpty()) link = passage + QStringLiteral("???");
+  // The passage's chapter and verse stay together ("#Mt 19 :51???" would be
+  // read again as a link to the chapter when the paragraph keeps its lines).
+  link.replace(QLatin1String(" :"), QLatin1String(":"));
   paragraph_ += QStringLiteral(" {\\\\") + link + QStringLiteral("\\\\} ");
   if (!tag.empty) StartSkip({tag.number});
 }

@@ -39,6 +39,10 @@ TEST(Punctuation, OrphansCloseUpAndQuotesMove) {
       {u"his \u2018s word", u"his \u2018s word"},
       {u"wait \u2026 then", u"wait \u2026 then"},
       {u"\\\\#Joh 3:16\\\\ \\\\#Rom 1:1\\\\", u"\\\\#Joh 3:16 Rom 1:1\\\\"},
+      {u"\\\\#Joh 3:16\\\\; \\\\#Rom 1:1\\\\ \\\\#Ge 1:1\\\\", u"\\\\#Joh 3:16 Rom 1:1 Ge 1:1\\\\"},
+      // A bold word before a link is no link: both keep their codes.
+      {u"\\\\Note:\\\\ \\\\#Joh 3:16\\\\", u"\\\\Note:\\\\ \\\\#Joh 3:16\\\\"},
+      {u"\\!a\\!\\\\b\\\\ \\\\#Joh 3:16\\\\ \\\\#Ro 1:1\\\\", u"\\!a\\!\\\\b\\\\ \\\\#Joh 3:16 Ro 1:1\\\\"},
       {u"see ({1})", u"see {1}"},
       {u"soft\u00ADhyphen", u"softhyphen"},
       {u"trailing   ", u"trailing"},
@@ -90,6 +94,11 @@ TEST_F(References, ReferencesBecomeVerseLinks) {
       {u"John 03:16", u"John 03:16"},
       {u"a #John 3:16 mark", u"a #John 3:16 mark"},
       {u"Psalm 23 and John 3:16ff. then", u"\\\\#Ps 23\\\\ and \\\\#Joh 3:16ff.\\\\ then"},
+      {u"\\\\Read:\\\\ John 3:16 today", u"\\\\Read:\\\\ \\\\#Joh 3:16\\\\ today"},
+      // A reference in italics or bold inside brackets: the link nests in the codes.
+      {u"see (\\@John 3:16\\@) now", u"see {\\@\\\\#Joh 3:16\\\\\\@} now"},
+      {u"see [\\!Ge 1:1\\!] x", u"see {\\!\\\\#Ge 1:1\\\\\\!} x"},
+      {u"Cf. {\\\\Mt 19:5\\\\} y", u"Cf. {\\\\#Mt 19:5\\\\} y"},
   };
   for (const TCase& c : cases) EXPECT_EQ(Link(S(c.input)), S(c.expected)) << S(c.input).toStdString();
 }

@@ -191,11 +191,8 @@ class NoteSetRun : public NoteSetTest {
 
 TEST_F(NoteSetRun, EveryExistingNoteIsFormattedWhateverTheGaps) {
   EXPECT_FALSE(AutoFormatNoteSet(QStringLiteral("Studies"))) << "no such note set";
+  // It names no Bible: its references are read against the default Bible.
   const TNotePtr studies = Add(QStringLiteral("Studies"), mcTopics);
-  EXPECT_FALSE(AutoFormatNoteSet(QStringLiteral("Studies"))) << "no Bible to read its references against";
-  ASSERT_TRUE(BibleCtl->FindModule(QStringLiteral("Studies")));
-  BibleCtl->SetModuleAssociatedBibleVersion(QStringLiteral("Studies"));
-  BibleCtl->EndAccess();
   for (int32_t n : {1, 10, 2000, 31102}) Write(TPC, studies, n, {QStringLiteral("a   b   c ( d )")});
   Write(TPC, studies, 11, {QStringLiteral("already tidy")});
   EXPECT_FALSE(AutoFormatNoteSet(QStringLiteral("Studies")));

@@ -48,6 +48,15 @@ TEST_F(ConvertText, DroppedArchivesAreSortedByTheModulesInstalledWhateverTheDesk
   EXPECT_FALSE(QFile::exists(UDPath + QStringLiteral("aa/Errors.Txt"))) << "no converter ran";
 }
 
+TEST_F(ConvertText, TheSpanishCommentaryComparisonNamesTheEditionItCannotRead) {
+  WriteFile(QStringLiteral("aa/_Dorvek.Exp"), "$$$ Ge 1:1\r\nIn the beginning.\r\n");
+  EXPECT_TRUE(::ConvertText(QStringLiteral("Dorvek Commentary (Spanish) check")));
+  EXPECT_TRUE(Logged().contains(QStringLiteral("Unable to read file: ") + UDPath +
+                                QStringLiteral("aa/_DorvekSpa.Exp")))
+      << Logged().join('\n').toStdString();
+  EXPECT_FALSE(QFile::exists(UDPath + QStringLiteral("aa/Errors.Txt")));
+}
+
 TEST_F(ConvertText, TheSpanishCommentaryListsNotesOnlyOneEditionHasOrWithOtherItalics) {
   WriteFile(QStringLiteral("aa/_Dorvek.Exp"),
             "$$$ Ge 1:1\r\nIn the \\@beginning\\@.\r\n$$$ Ge 1:2\r\nThe earth.\r\n$$$ Ge 1:4\r\nLight.\r\n");

@@ -130,6 +130,34 @@ TEST_F(BibleText, TheFontMapTranslatesAndABadMapIsNotUsed) {
   EXPECT_EQ(table[200], 200);
 }
 
+TEST_F(BibleText, BookFilesAreWrittenOnlyFromANoteSetKeptAsTextAndEveryOtherSourceIsAnError) {
+  const QString books = UDPath + QStringLiteral("books/");
+  const struct {
+    const char* source;
+    const char* error;
+  } cases[] = {{"NoSuch", "Note Module not defined: NoSuch"},
+               {"KJV", "Bible Module is not in text format: KJV"}};
+  for (const auto& c : cases) {
+    tools_->SourcePath = QLatin1String(c.source);
+    tools_->DestinationPath = books;
+    RevertBibleTextToFileFormat();
+    EXPECT_TRUE(Logged().contains(QLatin1String(c.error))) << Logged().join('\n').toStdString();
+    EXPECT_TRUE(QDir(books).entryList(QDir::Files).isEmpty()) << c.source;
+  }
+  EXPECT_EQ(tools_->LoggedProblems().errors, 2);
+
+  const TNoteModule noteSet = AddNoteSet(QStringLiteral("_Mine"), mcBibleText);
+  const int32_t ob1 = Verse(QStringLiteral("Ob 1:1"));
+  Write(noteSet.noteType, noteSet.notePtr, ob1, {QStringLiteral("The vision of Obadiah.")});
+  ASSERT_TRUE(NoteTextFlushNoteBufferAndReset());
+  tools_->SourcePath = QStringLiteral("_Mine");
+  RevertBibleTextToFileFormat();
+  EXPECT_EQ(tools_->LoggedProblems().errors, 2);
+  QStringList obadiah;
+  ASSERT_TRUE(LoadFromFile(obadiah, books + QStringLiteral("Ob")));
+  EXPECT_EQ(obadiah.value(0), QStringLiteral("1:1 The vision of Obadiah."));
+}
+
 // Every verse of the source note set with a few Strong's numbers.
 class StrongsNoteSet : public BibleText {
  protected:

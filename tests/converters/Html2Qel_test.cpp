@@ -402,6 +402,18 @@ TEST_F(HtmlTool, ReferencesAreLinkedInTheBiblesBookNamesAndTheReadersReplacement
             "23:1\\\\|\\+");
 }
 
+// A passage the Bible does not hold keeps its review mark inside its link,
+// in a poetry block as in a paragraph: it is never read again as a link to
+// its chapter.
+TEST_F(HtmlTool, AScriptureElementsPassageTheBibleLacksStaysMarkedWhole) {
+  QStringList lines = {
+      QStringLiteral("<p>Cf. <scripref passage=\"Mt 19:51\">Mt 19</scripref> here</p>"),
+      QStringLiteral("<poetry>Cf. <scripref passage=\"Mt 19.51\">Mt 19</scripref> here</poetry>")};
+  QStringList problems;
+  EXPECT_TRUE(ConvertHtml2QelRoutine(lines, problems, DefaultVersion)) << Joined(problems);
+  EXPECT_EQ(Joined(lines), "Cf. {\\\\#Mt 19:51???\\\\} here|\\=|Cf. {\\\\#Mt 19:51???\\\\} here|\\+");
+}
+
 TEST_F(HtmlTool, ASourceNamedTxtIsNeverOverwrittenByItsResult) {
   Write(QStringLiteral("notes.txt"), "<p>Kept <b>source</b></p>");
   Run(QStringLiteral("notes.txt"), QStringLiteral("KJV"));
