@@ -10,7 +10,9 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
@@ -28,6 +30,21 @@
 #include "tests/support/TestSupport.h"
 
 namespace {
+
+// Answers as the recording seam does, and keeps what the restore dialog's
+// status line said when each box came up.
+class StatusAtEachBox : public Platform::RecordingBoxes {
+ public:
+  explicit StatusAtEachBox(std::function<QString()> status) : status_(std::move(status)) {}
+  int Show(const Platform::BoxRequest& request) override {
+    statuses << status_();
+    return RecordingBoxes::Show(request);
+  }
+  QStringList statuses;
+
+ private:
+  std::function<QString()> status_;
+};
 
 class BackupRestoreForms : public ::testing::Test {
  protected:
@@ -260,16 +277,24 @@ TEST_F(BackupRestoreForms, ARestoreThatFailedCanBeRunAgainFromTheSameLine) {
   }
   ASSERT_TRUE(writer.End());
   ASSERT_GE(writer.Volumes().size(), 3);
-  const QString second = writer.Volumes()[1], aside = dir_.path() + QStringLiteral("/aside");
-  ASSERT_TRUE(QFile::rename(second, aside));
+  const QString third = writer.Volumes()[2], aside = dir_.path() + QStringLiteral("/aside");
+  ASSERT_TRUE(QFile::rename(third, aside));
 
   TRestr restore;
   restore.Directory()->setCurrentText(backups_);
   ASSERT_EQ(restore.TitleBox()->count(), 1);
   restore.TitleBox()->setCurrentRow(0);
-  // Replace the installed module: yes; the next disk: no.
-  errors_.boxes.answers = {Platform::kAnswerYes, Platform::kAnswerNo};
-  restore.CmdOKClick();
+  // Replace the installed module: yes; the next disk: no. Asked for the next
+  // disk (the second box; the failure is told after it), the reader sees
+  // which volume was read last.
+  StatusAtEachBox boxes([&restore] { return restore.Status()->text(); });
+  boxes.answers = {Platform::kAnswerYes, Platform::kAnswerNo};
+  {
+    const Platform::ScopedBoxSeam seam(&boxes);
+    restore.CmdOKClick();
+  }
+  ASSERT_GE(boxes.statuses.size(), 2u);
+  EXPECT_TRUE(boxes.statuses[1].endsWith(QStringLiteral(" Tiny.102"))) << boxes.statuses[1].toStdString();
   for (const auto& [name, content] : files_) {
     EXPECT_EQ(TestSupport::ReadAll(SDPath + QStringLiteral("Tiny/") + name), content) << name.toStdString();
   }
@@ -278,7 +303,7 @@ TEST_F(BackupRestoreForms, ARestoreThatFailedCanBeRunAgainFromTheSameLine) {
   EXPECT_TRUE(restore.Status()->text().startsWith(QStringLiteral("Free disk space:")))
       << restore.Status()->text().toStdString();
 
-  ASSERT_TRUE(QFile::rename(aside, second));
+  ASSERT_TRUE(QFile::rename(aside, third));
   errors_.boxes.answers = {Platform::kAnswerYes};
   restore.CmdOK()->click();
   for (const auto& [name, content] : backedUp) {
