@@ -11,13 +11,13 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
-#include "core/MdiLink.h"
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
 #include "install/DirBkup.h"
 #include "install/QelBkUp.h"
 #include "modules/BibleCtl.h"
 #include "tests/core/ErrorCapture.h"
+#include "tests/support/PumpingMainWindow.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -77,15 +77,7 @@ TEST_F(DirectoryBackupForm, TheDialogStaysOpenWhileTheTreesAreComparedOrMirrored
     ASSERT_TRUE(QDir().mkpath(QFileInfo(source_ + QLatin1String(name)).path()));
     ASSERT_TRUE(TestSupport::WriteAll(source_ + QLatin1String(name), "x"));
   }
-  // A main window that lets long work hand events on.
-  struct PumpingMainWindow {
-    TMdiLink link;
-    PumpingMainWindow() {
-      link.FAllowMessagePump = true;
-      InstallMdiLink(&link);
-    }
-    ~PumpingMainWindow() { InstallMdiLink(nullptr); }
-  } mainWindow;
+  const TestSupport::PumpingMainWindow mainWindow;
   struct Attempt {
     bool duringWork = false;
     bool stayedOpen = false;

@@ -25,6 +25,7 @@
 #include "platform/UrlOpener.h"
 #include "tests/install/MediaFixture.h"
 #include "tests/support/DialogFit.h"
+#include "tests/support/PumpingMainWindow.h"
 
 namespace {
 
@@ -132,15 +133,7 @@ TEST_F(MediaForms, ClosingTheCopyFormStopsTheCopyAndKeepsTheMediumScanOn) {
   SetRegistryFlagWriter([&flags](const QString& key, const QString& value) { flags[key] = value; });
   Put(CDPath + QStringLiteral("Bible/Tiny/Tokens.Dat"));
   ASSERT_NO_FATAL_FAILURE(AddMediumBible());
-  // A main window that lets long work hand events on.
-  struct PumpingMainWindow {
-    TMdiLink link;
-    PumpingMainWindow() {
-      link.FAllowMessagePump = true;
-      InstallMdiLink(&link);
-    }
-    ~PumpingMainWindow() { InstallMdiLink(nullptr); }
-  } mainWindow;
+  const TestSupport::PumpingMainWindow mainWindow;
   auto* copy = new TCopyCD;
   copy->show();
   copy->FormAutoRunOnFormShow();
