@@ -77,6 +77,9 @@ TRichBox::TRichBox(QWidget* owner)
   bar->setTracking(false);
   connect(bar, &QScrollBar::actionTriggered, this,
           [this, bar](int action) { ScrollBarAction(bar, action, false); });
+  // Without tracking a dragged thumb reports no action, only its moves:
+  // while it is dragged only the caption follows it.
+  connect(bar, &QScrollBar::sliderMoved, this, [this](int position) { ScrollBarScroll(scTrack, position); });
   connect(bar, &QScrollBar::sliderReleased, this, [this, bar] {
     ScrollBarScroll(scPosition, bar->sliderPosition());
     ScrollBarScroll(scEndScroll, ScrollBarPosition());
@@ -85,6 +88,8 @@ TRichBox::TRichBox(QWidget* owner)
   extreme_.hide();
   connect(&extreme_, &QScrollBar::actionTriggered, this,
           [this](int action) { ScrollBarAction(&extreme_, action, true); });
+  connect(&extreme_, &QScrollBar::sliderMoved, this,
+          [this](int position) { ScrollBarExtremeScroll(scTrack, position); });
   connect(&extreme_, &QScrollBar::sliderReleased, this,
           [this] { ScrollBarExtremeScroll(scPosition, extreme_.sliderPosition()); });
   if (owner != nullptr) resize(owner->size());
@@ -111,17 +116,6 @@ void TRichBox::ScrollBarAction(QScrollBar* bar, int action, bool extreme) {
       break;
     case QAbstractSlider::SliderToMaximum:
       code = scBottom;
-      break;
-    case QAbstractSlider::SliderMove:
-      // While the thumb is dragged only the caption follows it.
-      if (bar->isSliderDown()) {
-        if (extreme) {
-          ScrollBarExtremeScroll(scTrack, bar->sliderPosition());
-        } else {
-          ScrollBarScroll(scTrack, bar->sliderPosition());
-        }
-        return;
-      }
       break;
     default:
       break;
