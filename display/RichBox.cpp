@@ -159,11 +159,24 @@ void TRichBox::paintEvent(QPaintEvent* event) {
   EndCanvas();
   QPainter p(viewport());
   p.drawImage(event->rect().topLeft(), canvas_, event->rect());
-  if (caretShown_) {
+  if (IsCaretDrawn()) {
     // A solid caret inverts what it covers, as a system caret does.
     p.setCompositionMode(QPainter::CompositionMode_Difference);
     p.fillRect(caret_, Qt::white);
   }
+}
+
+void TRichBox::changeEvent(QEvent* event) {
+  QAbstractScrollArea::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && caretShown_) viewport()->update(caret_);
+}
+
+// A control places its caret again whenever it paints without one, also in
+// a window that is not active (laid out anew when another window opens and
+// the windows are tiled). The reader has one caret, where the keys go: a
+// control in a window that is not active does not draw its own.
+bool TRichBox::IsCaretDrawn() const {
+  return caretShown_ && isActiveWindow();
 }
 
 void TRichBox::resizeEvent(QResizeEvent* event) {
