@@ -4,6 +4,7 @@
 // (TRichBoxModel, see RichBoxModel.h).
 
 #include <algorithm>
+#include <utility>
 
 #include "core/MdiLink.h"
 #include "core/ShellServices.h"
@@ -166,7 +167,10 @@ bool TRichBoxModel::SimulateTextSelectionWithKeyboard(uint16_t& key, TShiftState
   if (shift == ssShift && IsNavigationKey(key)) {
     const bool home = key == (rightToLeft_ ? vkEnd : vkHome);
     const int displayBefore = displayToken_;
-    const int firstBefore = GetFirstVisibleLineNumber();
+    // Where the screen began, in the owner's terms: a reload during the step
+    // numbers the lines anew.
+    const std::pair<int, int> topBefore =
+        LineControlToExternalParagraphAndLineNumberOffset(GetFirstVisibleLineNumber());
     const TCaretPosition before = caret_;
     uint16_t step = key;
     switch (step) {
@@ -213,10 +217,12 @@ bool TRichBoxModel::SimulateTextSelectionWithKeyboard(uint16_t& key, TShiftState
     }
     PaintRichBoxNow();
     mouse_.anchor = keyboardAnchor_;
-    if (displayToken_ != displayBefore) {
+    const std::pair<int, int> topAfter =
+        LineControlToExternalParagraphAndLineNumberOffset(GetFirstVisibleLineNumber());
+    if (displayToken_ != displayBefore || topAfter != topBefore) {
       if (keyboardSelStart_ >= 0 && IsSelStartInVisibleArea(keyboardSelStart_)) {
         mouse_.anchor = SelStartToCaret(keyboardSelStart_);
-      } else if (GetFirstVisibleLineNumber() > firstBefore) {
+      } else if (topAfter > topBefore) {
         mouse_.anchor = CaretAdjust(CaretSetToClientRect(TCaretPosition{}));
       } else {
         mouse_.anchor =
