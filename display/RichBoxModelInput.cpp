@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/Common.h"
 #include "core/MdiLink.h"
 #include "core/ShellServices.h"
 #include "core/VB.h"
@@ -505,6 +506,14 @@ void TRichBoxModel::HookMouseUp(const QString& sender, TMouseButton button, TShi
   if (button != mbLeft || !mouseDown_ || !IsLive() || !IsTextBoxLoaded()) return;
   mouseDown_ = false;
   const TCaretPosition at = CaretAdjust(CaretSetToClientRect(pointer));
+  // The automatic scrolling's steps draw the highlight up to the caret they
+  // move, which keeps its column and need not stand under the pointer: the
+  // release selects up to the pointer, and the highlight goes there too.
+  if (!IsSameCaret(at, mouse_.end)) {
+    MouseMoveHighLightExtend(mouse_.anchor, at, mouse_.end);
+    mouse_.previousEnd = mouse_.end;
+    mouse_.end = at;
+  }
   mouse_.selectionEnd = at;
   MouseMoveSetSelLength(mouse_.anchor, at);
   if (IsRealWindowsMouseMessage(sender)) {
