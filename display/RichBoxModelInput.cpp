@@ -149,6 +149,12 @@ void TRichBoxModel::HookKeyUp(const QString& /*sender*/, uint16_t& key, TShiftSt
     selStart_ = low;
     selLength_ = high - low;
     keyboardSelStart_ = -1;
+    // The range stands now. The mouse carets hold only what the screen
+    // showed of it: a selection made upward past the screen must not be put
+    // in order from them again (which would keep only the screen's part).
+    if (mouse_.selectionEnd.x != -1 &&
+        CaretToTokenControlPtr(mouse_.selectionEnd) < CaretToTokenControlPtr(mouse_.anchor))
+      std::swap(mouse_.anchor, mouse_.selectionEnd);
     view_.ReaderSelectionChanged();
   }
   altPressed_ = false;

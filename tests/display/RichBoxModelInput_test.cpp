@@ -180,6 +180,18 @@ TEST_F(RichBoxInputTest, ShiftAndTheKeysSelect) {
   EXPECT_TRUE(box.GetSelText().endsWith(QStringLiteral("P55 wa wb wc\r\n")));
   Press(vkHome, ssCtrl | ssShift);
   EXPECT_EQ(box.GetSelText(), QStringLiteral("P37 wa wb wc\r\nP38"));
+
+  // Upward past the screen it keeps its start too: from the first line of
+  // the new screen to where it began (the last line, P60).
+  Press(vkEnd, ssCtrl);
+  Press(vkShift, ssShift);
+  Press(vkPrior, ssShift);
+  Press(vkPrior, ssShift);
+  Release(vkShift);
+  ASSERT_EQ(box.GetFirstVisibleLineNumber(), 6);
+  const QString up = box.GetSelText();
+  EXPECT_TRUE(up.startsWith(QStringLiteral("P7 wa"))) << up.left(20).toStdString();
+  EXPECT_TRUE(up.endsWith(QStringLiteral("\r\nP59 wa wb wc\r\n"))) << up.right(20).toStdString();
 }
 
 TEST_F(RichBoxInputTest, MouseDragsSelectAndClicksDoNot) {

@@ -389,4 +389,21 @@ TEST_F(RichBoxScrollTest, AShiftSelectionKeepsItsStartOverReloads) {
   EXPECT_TRUE(text.startsWith(QStringLiteral("P%1 wa").arg(owner.low))) << text.left(20).toStdString();
   EXPECT_TRUE(endsAboveTheTop(text)) << text.right(20).toStdString();
   EXPECT_EQ(highlighted(), 0);
+
+  // Upward, a start that is unloaded leaves the selection from the top of
+  // the screen to the end of the loaded text.
+  owner.Open(1000);
+  box.PaintRichBoxNow();
+  const TCaretPosition top = CaretOn(box.DisplayToken());
+  box.HookMouseDown(QStringLiteral("test"), mbLeft, ssLeft, top);
+  box.HookMouseUp(QStringLiteral("test"), mbLeft, 0, top);
+  const int until = owner.reloads + 1;
+  Press(vkShift, ssShift);
+  for (int i = 0; i < 100 && owner.reloads < until; ++i) Press(vkPrior, ssShift);
+  Press(vkPrior, ssShift);
+  Release(vkShift);
+  ASSERT_LT(owner.high, 1000) << "the reload unloads the start";
+  text = box.GetSelText();
+  EXPECT_TRUE(text.startsWith(QStringLiteral("P%1 wa").arg(TopParagraph()))) << text.left(20).toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("\r\nP%1 wa").arg(owner.high))) << text.right(20).toStdString();
 }
