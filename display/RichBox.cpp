@@ -77,6 +77,9 @@ TRichBox::TRichBox(QWidget* owner)
   bar->setTracking(false);
   connect(bar, &QScrollBar::actionTriggered, this,
           [this, bar](int action) { ScrollBarAction(bar, action, false); });
+  // Without tracking a dragged thumb reports no action, only its moves:
+  // while it is dragged only the caption follows it.
+  connect(bar, &QScrollBar::sliderMoved, this, [this](int position) { ScrollBarScroll(scTrack, position); });
   connect(bar, &QScrollBar::sliderReleased, this, [this, bar] {
     ScrollBarScroll(scPosition, bar->sliderPosition());
     ScrollBarScroll(scEndScroll, ScrollBarPosition());
@@ -85,6 +88,8 @@ TRichBox::TRichBox(QWidget* owner)
   extreme_.hide();
   connect(&extreme_, &QScrollBar::actionTriggered, this,
           [this](int action) { ScrollBarAction(&extreme_, action, true); });
+  connect(&extreme_, &QScrollBar::sliderMoved, this,
+          [this](int position) { ScrollBarExtremeScroll(scTrack, position); });
   connect(&extreme_, &QScrollBar::sliderReleased, this,
           [this] { ScrollBarExtremeScroll(scPosition, extreme_.sliderPosition()); });
   if (owner != nullptr) resize(owner->size());
@@ -111,17 +116,6 @@ void TRichBox::ScrollBarAction(QScrollBar* bar, int action, bool extreme) {
       break;
     case QAbstractSlider::SliderToMaximum:
       code = scBottom;
-      break;
-    case QAbstractSlider::SliderMove:
-      // While the thumb is dragged only the caption follows it.
-      if (bar->isSliderDown()) {
-        if (extreme) {
-          ScrollBarExtremeScroll(scTrack, bar->sliderPosition());
-        } else {
-          ScrollBarScroll(scTrack, bar->sliderPosition());
-        }
-        return;
-      }
       break;
     default:
       break;
@@ -165,11 +159,24 @@ void TRichBox::paintEvent(QPaintEvent* event) {
   EndCanvas();
   QPainter p(viewport());
   p.drawImage(event->rect().topLeft(), canvas_, event->rect());
-  if (caretShown_) {
+  if (IsCaretDrawn()) {
     // A solid caret inverts what it covers, as a system caret does.
     p.setCompositionMode(QPainter::CompositionMode_Difference);
     p.fillRect(caret_, Qt::white);
   }
+}
+
+void TRichBox::changeEvent(QEvent* event) {
+  QAbstractScrollArea::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && caretShown_) viewport()->update(caret_);
+}
+
+// A control places its caret again whenever it paints without one, also in
+// a window that is not active (laid out anew when another window opens and
+// the windows are tiled). The reader has one caret, where the keys go: a
+// control in a window that is not active does not draw its own.
+bool TRichBox::IsCaretDrawn() const {
+  return caretShown_ && isActiveWindow();
 }
 
 void TRichBox::resizeEvent(QResizeEvent* event) {

@@ -73,6 +73,7 @@ class TRichBox : public QAbstractScrollArea,
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   bool viewportEvent(QEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
@@ -97,6 +98,7 @@ class TRichBox : public QAbstractScrollArea,
   void StartPaintTimer(int milliseconds) override;
   void StopPaintTimer() override;
   void ShowCaret(bool shown, const QRect& rect) override;
+  bool IsCaretDrawn() const;
   void ScrollBarShow(bool shown) override;
   void ScrollBarSetLimits(int maximum, int pageStep, int singleStep) override;
   void ScrollBarSetPosition(int position) override;

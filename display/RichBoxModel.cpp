@@ -523,8 +523,10 @@ void TRichBoxModel::LayOutToken(int sourceLine, int start, int length, int escap
     // Words are kept whole: the tokens after the last blank on the line move
     // down with the one that does not fit. A break point at the line's start
     // (left by a blank dropped at the previous break) has nothing to move.
+    // The line closed here is as high as its own tokens: the word that goes
+    // down has already raised the line height, and takes it to its new line.
     if (breakPoint_ > firstTokenOnLine_ && breakPoint_ < count && !blank) {
-      y_ += lineHeight_;
+      y_ += HeightOfTokens(firstTokenOnLine_, breakPoint_);
       int moved = 0;
       int movedHeight = 0;
       for (int i = breakPoint_; i < count; ++i) {
@@ -546,7 +548,7 @@ void TRichBoxModel::LayOutToken(int sourceLine, int start, int length, int escap
       lineHeight_ = std::max(height, movedHeight);
     } else {
       x_ = 0;
-      y_ += lineHeight_;
+      y_ += HeightOfTokens(firstTokenOnLine_, count);
       firstIndent_ = 0;
       lineHeight_ = height;
       tokensOnLine_ = 0;
@@ -560,6 +562,13 @@ void TRichBoxModel::LayOutToken(int sourceLine, int start, int length, int escap
   LineControlTextOut(leftEdge_ + firstIndent_ + x_, text, sourceLine, start, length, width, height, pad,
                      escapeText);
   if (blank) breakPoint_ = static_cast<int>(tokens_.size());
+}
+
+int TRichBoxModel::HeightOfTokens(int first, int end) const {
+  int height = 0;
+  for (int i = std::max(0, first); i < end; ++i)
+    height = std::max(height, tokens_[static_cast<size_t>(i)].height);
+  return height > 0 ? height : lineHeight_;
 }
 
 void TRichBoxModel::LayOutAlignedToken(int sourceLine, int start, int length, bool centre) {

@@ -674,6 +674,7 @@ class TRichBoxModel {
   int LineControlSetup(bool allowScrollBar);
   void LineControlConstruct(const QString& piece, int sourceLine, int offset);
   void LayOutToken(int sourceLine, int start, int length, int escapeText);
+  int HeightOfTokens(int first, int end) const;
   void LayOutAlignedToken(int sourceLine, int start, int length, bool centre);
   void LineControlTextOut(int x, const QString& text, int sourceLine, int start, int length, int width,
                           int height, int pad, int escapeText);

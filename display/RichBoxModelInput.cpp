@@ -4,7 +4,9 @@
 // (TRichBoxModel, see RichBoxModel.h).
 
 #include <algorithm>
+#include <utility>
 
+#include "core/Common.h"
 #include "core/MdiLink.h"
 #include "core/ShellServices.h"
 #include "core/VB.h"
@@ -147,6 +149,12 @@ void TRichBoxModel::HookKeyUp(const QString& /*sender*/, uint16_t& key, TShiftSt
     selStart_ = low;
     selLength_ = high - low;
     keyboardSelStart_ = -1;
+    // The range stands now. The mouse carets hold only what the screen
+    // showed of it: a selection made upward past the screen must not be put
+    // in order from them again (which would keep only the screen's part).
+    if (mouse_.selectionEnd.x != -1 &&
+        CaretToTokenControlPtr(mouse_.selectionEnd) < CaretToTokenControlPtr(mouse_.anchor))
+      std::swap(mouse_.anchor, mouse_.selectionEnd);
     view_.ReaderSelectionChanged();
   }
   altPressed_ = false;
@@ -166,7 +174,10 @@ bool TRichBoxModel::SimulateTextSelectionWithKeyboard(uint16_t& key, TShiftState
   if (shift == ssShift && IsNavigationKey(key)) {
     const bool home = key == (rightToLeft_ ? vkEnd : vkHome);
     const int displayBefore = displayToken_;
-    const int firstBefore = GetFirstVisibleLineNumber();
+    // Where the screen began, in the owner's terms: a reload during the step
+    // numbers the lines anew.
+    const std::pair<int, int> topBefore =
+        LineControlToExternalParagraphAndLineNumberOffset(GetFirstVisibleLineNumber());
     const TCaretPosition before = caret_;
     uint16_t step = key;
     switch (step) {
@@ -213,10 +224,12 @@ bool TRichBoxModel::SimulateTextSelectionWithKeyboard(uint16_t& key, TShiftState
     }
     PaintRichBoxNow();
     mouse_.anchor = keyboardAnchor_;
-    if (displayToken_ != displayBefore) {
+    const std::pair<int, int> topAfter =
+        LineControlToExternalParagraphAndLineNumberOffset(GetFirstVisibleLineNumber());
+    if (displayToken_ != displayBefore || topAfter != topBefore) {
       if (keyboardSelStart_ >= 0 && IsSelStartInVisibleArea(keyboardSelStart_)) {
         mouse_.anchor = SelStartToCaret(keyboardSelStart_);
-      } else if (GetFirstVisibleLineNumber() > firstBefore) {
+      } else if (topAfter > topBefore) {
         mouse_.anchor = CaretAdjust(CaretSetToClientRect(TCaretPosition{}));
       } else {
         mouse_.anchor =
@@ -499,6 +512,14 @@ void TRichBoxModel::HookMouseUp(const QString& sender, TMouseButton button, TShi
   if (button != mbLeft || !mouseDown_ || !IsLive() || !IsTextBoxLoaded()) return;
   mouseDown_ = false;
   const TCaretPosition at = CaretAdjust(CaretSetToClientRect(pointer));
+  // The automatic scrolling's steps draw the highlight up to the caret they
+  // move, which keeps its column and need not stand under the pointer: the
+  // release selects up to the pointer, and the highlight goes there too.
+  if (!IsSameCaret(at, mouse_.end)) {
+    MouseMoveHighLightExtend(mouse_.anchor, at, mouse_.end);
+    mouse_.previousEnd = mouse_.end;
+    mouse_.end = at;
+  }
   mouse_.selectionEnd = at;
   MouseMoveSetSelLength(mouse_.anchor, at);
   if (IsRealWindowsMouseMessage(sender)) {

@@ -114,10 +114,32 @@ bool TRichBoxModel::CheckThreshHold(const QString& /*sender*/, int line, int dir
   if (IsRichBoxFullyLoaded()) return true;
   const int due = CheckThreshHoldForReload(line, direction);
   if (due == 0) return false;
+  // A keyboard selection (Shift held, or a drag scrolling) goes on over the
+  // reload; the layout pass forgets where it began, and the text positions
+  // change with the lines loaded: its start is held as the owner's paragraph
+  // and the characters into it.
+  const int keyboardStart = keyboardSelStart_;
+  int startParagraph = 0;
+  int startOffset = 0;
+  if (keyboardStart >= 0) {
+    startParagraph = LineControlToExternalParagraphNo(SelStartToLineControlPtr(keyboardStart));
+    startOffset = keyboardStart - LineNumberToSelStart(ExternalParagraphNoToLineControlPtr(startParagraph));
+  }
   // The owner reloads inside the message; its layout pass sets the answer.
   reloaded_ = false;
   SendToOwner(CM_RichBoxReloadThreshholdLoad, due, LineControlToExternalParagraphNo(line));
-  return reloaded_ && IsLive();
+  const bool reloaded = reloaded_ && IsLive();
+  if (reloaded && keyboardStart >= 0) {
+    const int first = IsValidParagraphNo(startParagraph);
+    if (first >= 0) {
+      keyboardSelStart_ = LineNumberToSelStart(first) + startOffset;
+    } else {
+      // No longer loaded: the selection keeps what is, from the loaded
+      // text's near end.
+      keyboardSelStart_ = startParagraph < baseParagraph_ ? 0 : LineNumberToSelStart(LinesInRichBox());
+    }
+  }
+  return reloaded;
 }
 
 void TRichBoxModel::AdjustThreshHoldValuesForLoading() {

@@ -180,6 +180,18 @@ TEST_F(RichBoxInputTest, ShiftAndTheKeysSelect) {
   EXPECT_TRUE(box.GetSelText().endsWith(QStringLiteral("P55 wa wb wc\r\n")));
   Press(vkHome, ssCtrl | ssShift);
   EXPECT_EQ(box.GetSelText(), QStringLiteral("P37 wa wb wc\r\nP38"));
+
+  // Upward past the screen it keeps its start too: from the first line of
+  // the new screen to where it began (the last line, P60).
+  Press(vkEnd, ssCtrl);
+  Press(vkShift, ssShift);
+  Press(vkPrior, ssShift);
+  Press(vkPrior, ssShift);
+  Release(vkShift);
+  ASSERT_EQ(box.GetFirstVisibleLineNumber(), 6);
+  const QString up = box.GetSelText();
+  EXPECT_TRUE(up.startsWith(QStringLiteral("P7 wa"))) << up.left(20).toStdString();
+  EXPECT_TRUE(up.endsWith(QStringLiteral("\r\nP59 wa wb wc\r\n"))) << up.right(20).toStdString();
 }
 
 TEST_F(RichBoxInputTest, MouseDragsSelectAndClicksDoNot) {
@@ -243,6 +255,38 @@ TEST_F(RichBoxInputTest, DraggingOntoTheLastLineScrollsUntilReleased) {
   EXPECT_EQ(box.AutoScrollDirection(), 0);
   EXPECT_FALSE(view.autoScrollRunning);
   box.HookMouseUp(QStringLiteral("test"), mbLeft, 0, On(QStringLiteral("P12")));
+}
+
+// The automatic scrolling moves the caret a line at a time at the column it
+// had: after a short line that is left of the pointer. Released there, the
+// selection reaches the token under the pointer, and so does the highlight.
+TEST_F(RichBoxInputTest, AReleaseAfterScrollingHighlightsUpToThePointer) {
+  QStringList paragraphs;
+  for (int i = 1; i <= 40; ++i)
+    paragraphs << (i % 2 == 0 ? QStringLiteral("L%1 wa wb wc wd we wf wg\\par ").arg(i)
+                              : QStringLiteral("S%1\\par ").arg(i));
+  Show(paragraphs);
+  box.HookMouseDown(QStringLiteral("test"), mbLeft, ssLeft, On(QStringLiteral("S3")));
+  // On "wf" of the last whole line, L18.
+  const TCaretPosition pointer{On(QStringLiteral("L18")).x + 6 * 20, On(QStringLiteral("L18")).y, -1};
+  box.HookMouseMove(QStringLiteral("test"), ssLeft, pointer);
+  ASSERT_EQ(box.AutoScrollDirection(), 2);
+  box.AutoScrollTimer();  // S19, its end
+  box.AutoScrollTimer();  // L20, at the column S19 ended
+  ASSERT_EQ(box.GetFirstVisibleLineNumber(), 2);
+  box.HookMouseUp(QStringLiteral("test"), mbLeft, 0, pointer);
+  const QString text = box.GetSelText();
+  EXPECT_TRUE(text.startsWith(QStringLiteral("S3\r\nL4 wa"))) << text.left(20).toStdString();
+  EXPECT_TRUE(text.endsWith(QStringLiteral("\r\nL20 wa wb wc wd we wf"))) << text.right(20).toStdString();
+  // What each word of L20 up to the pointer shows last.
+  const int l20 = Find(QStringLiteral("L20"));
+  for (int i = l20; i <= l20 + 12; i += 2) {
+    const QRect r = box.TokenDisplayRectangle(i, 0);
+    TColour last = 0;
+    for (const DrawnText& d : view.drawn)
+      if (d.x == r.left() && d.y == r.top() && d.text == box.TokenText(i)) last = d.colour;
+    EXPECT_EQ(last, RgbColour(255, 255, 255)) << box.TokenText(i).toStdString() << " is not highlighted";
+  }
 }
 
 TEST_F(RichBoxInputTest, KeyTables) {

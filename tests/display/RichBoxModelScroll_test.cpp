@@ -339,3 +339,71 @@ TEST_F(RichBoxScrollTest, ReadsTheWholeKjvThroughAWindowThatLoadsOnRequest) {
   EXPECT_LE(largestText, kLoadLimitHigh + 1500);
   EXPECT_LE(mostTokens, static_cast<size_t>(kLoadLimitHigh));
 }
+
+// Shift held over Page Down past what is loaded: each reload numbers the
+// text anew, and the selection still runs from where it began (or from the
+// loaded text's start, once that is unloaded) to the caret on the top line;
+// the screen shows no highlight that the selection does not hold.
+TEST_F(RichBoxScrollTest, AShiftSelectionKeepsItsStartOverReloads) {
+  VerseListOwner owner(box, 2000, LongParagraph);
+  // From the top of paragraph 1000, Page Down until the owner has reloaded
+  // that many times, and once more.
+  const auto selectDown = [&](int reloads) {
+    owner.Open(1000);
+    box.PaintRichBoxNow();
+    ASSERT_EQ(TopParagraph(), 1000);
+    const TCaretPosition top = CaretOn(box.DisplayToken());
+    box.HookMouseDown(QStringLiteral("test"), mbLeft, ssLeft, top);
+    box.HookMouseUp(QStringLiteral("test"), mbLeft, 0, top);
+    const int until = owner.reloads + reloads;
+    Press(vkShift, ssShift);
+    for (int i = 0; i < 100 && owner.reloads < until; ++i) Press(vkNext, ssShift);
+    ASSERT_EQ(owner.reloads, until);
+    Press(vkNext, ssShift);
+    Release(vkShift);
+  };
+  const auto highlighted = [&] {
+    view.drawn.clear();
+    box.DebouncePaintMessages(QStringLiteral("test"));
+    box.PaintRichBoxNow();
+    int count = 0;
+    for (const DrawnText& d : view.drawn) count += d.colour == RgbColour(255, 255, 255);
+    return count;
+  };
+  const auto endsAboveTheTop = [&](const QString& text) {
+    return text.endsWith(QStringLiteral("\r\n")) &&
+           text.contains(QStringLiteral("\r\nP%1 wa").arg(TopParagraph() - 1)) &&
+           !text.contains(QStringLiteral("P%1 ").arg(TopParagraph()));
+  };
+
+  ASSERT_NO_FATAL_FAILURE(selectDown(1));
+  ASSERT_LE(owner.low, 1000) << "the reload keeps the start loaded";
+  QString text = box.GetSelText();
+  EXPECT_TRUE(text.startsWith(QStringLiteral("P1000 wa"))) << text.left(20).toStdString();
+  EXPECT_TRUE(endsAboveTheTop(text)) << text.right(20).toStdString();
+  EXPECT_EQ(highlighted(), 0);
+
+  ASSERT_NO_FATAL_FAILURE(selectDown(2));
+  ASSERT_GT(owner.low, 1000) << "the second reload unloads the start";
+  text = box.GetSelText();
+  EXPECT_TRUE(text.startsWith(QStringLiteral("P%1 wa").arg(owner.low))) << text.left(20).toStdString();
+  EXPECT_TRUE(endsAboveTheTop(text)) << text.right(20).toStdString();
+  EXPECT_EQ(highlighted(), 0);
+
+  // Upward, a start that is unloaded leaves the selection from the top of
+  // the screen to the end of the loaded text.
+  owner.Open(1000);
+  box.PaintRichBoxNow();
+  const TCaretPosition top = CaretOn(box.DisplayToken());
+  box.HookMouseDown(QStringLiteral("test"), mbLeft, ssLeft, top);
+  box.HookMouseUp(QStringLiteral("test"), mbLeft, 0, top);
+  const int until = owner.reloads + 1;
+  Press(vkShift, ssShift);
+  for (int i = 0; i < 100 && owner.reloads < until; ++i) Press(vkPrior, ssShift);
+  Press(vkPrior, ssShift);
+  Release(vkShift);
+  ASSERT_LT(owner.high, 1000) << "the reload unloads the start";
+  text = box.GetSelText();
+  EXPECT_TRUE(text.startsWith(QStringLiteral("P%1 wa").arg(TopParagraph()))) << text.left(20).toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("\r\nP%1 wa").arg(owner.high))) << text.right(20).toStdString();
+}

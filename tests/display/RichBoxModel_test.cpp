@@ -46,6 +46,26 @@ TEST_F(RichBoxModelTest, AWordOfSeveralTokensMovesDownWhole) {
   EXPECT_EQ(Token(2).y, 16);
 }
 
+// A taller word that does not fit takes its height down to its new line;
+// the line it left keeps its own. The lines stack as their heights say, which
+// is what the screen's line counts add up (a last line drawn lower than they
+// count is cut at the bottom of the last screen).
+TEST_F(RichBoxModelTest, ATallerWordThatWrapsTakesItsHeightToItsNewLine) {
+  // 94 pixels: fifteen characters of 12 points, seven and a half of 24.
+  Show({"aaaaaaaaaa \\fs48 BBB\\fs24  cc\\par ", "aaaaaaaaaa bb\\fs48 BBB\\fs24  cc\\par "}, 100);
+  ASSERT_EQ(box.LinesInRichBox(), 4);
+  for (int line = 1; line < box.LinesInRichBox(); ++line) {
+    const TLineControl& above = box.LineArray()[static_cast<size_t>(line - 1)];
+    EXPECT_EQ(Token(box.LineArray()[static_cast<size_t>(line)].firstToken).y,
+              Token(above.firstToken).y + above.height)
+        << line;
+  }
+  EXPECT_EQ(box.LineArray()[0].height, 16);
+  EXPECT_EQ(box.LineArray()[1].height, 28);
+  EXPECT_EQ(box.LineArray()[2].height, 16);
+  EXPECT_EQ(Token(Find("bb")).line, 3) << "the word's first part goes down with it";
+}
+
 TEST_F(RichBoxModelTest, TwoParagraphEndsLeaveAnEmptyLineOfTheLineHeight) {
   Show({"one\\par \\par two\\par "});
   ASSERT_EQ(box.LinesInRichBox(), 3);

@@ -510,6 +510,39 @@ TEST_F(RichBoxTest, ScrollBarsReportToTheControl) {
 // A paint tells the window its title, and the window's handler may run a
 // loop of events (a message box, a dialog) in which a picture of the text
 // windows is asked for: no paint starts inside the paint under way, and that
+
+// A thumb dragged with the mouse moves the slider as below: while it is
+// held the caption follows it and nothing scrolls or loads; the release acts.
+TEST_F(RichBoxTest, ADraggedThumbMovesOnlyTheCaptionUntilItIsReleased) {
+  RecordingForm form;
+  form.resize(400, 300);
+  auto box = Show(Numbered(60), 400, 300, false, &form);
+  form.show();
+  box->PaintRichBoxNow();
+  QScrollBar* bar = box->verticalScrollBar();
+  const int titles = form.Count(CM_RichBoxUpdateTitle);
+  bar->setSliderDown(true);
+  bar->setSliderPosition(20);
+  EXPECT_EQ(form.Count(CM_RichBoxUpdateTitle), titles + 1);
+  EXPECT_EQ(form.lastLParam, 21);
+  EXPECT_EQ(box->GetFirstVisibleLineNumber(), 0);
+  bar->setSliderDown(false);
+  EXPECT_EQ(box->GetFirstVisibleLineNumber(), 20);
+
+  RecordingForm owner;
+  box->SetThreshHold(&owner, 100, 159, 1);
+  box->SetScrollBarExtremeLimits(1, 5000, false);
+  QScrollBar* extreme = box->ExtremeScrollBar();
+  ASSERT_TRUE(extreme->isVisible());
+  extreme->setSliderDown(true);
+  extreme->setSliderPosition(3000);
+  EXPECT_EQ(form.lastWParam, 3000) << "the caption names the paragraph under the thumb";
+  EXPECT_EQ(owner.Count(CM_RichBoxReloadThreshholdLoad), 0);
+  extreme->setSliderDown(false);
+  EXPECT_EQ(owner.Count(CM_RichBoxReloadThreshholdLoad), 1);
+  EXPECT_EQ(owner.lastWParam, kReloadAround);
+  EXPECT_EQ(owner.lastLParam, 3000);
+}
 // paint finishes whole.
 TEST_F(RichBoxTest, APictureAskedForInsideAPaintLeavesThatPaintWhole) {
   RecordingForm form;

@@ -100,4 +100,39 @@ TEST_F(TextWindowX11, BackReturnsToTheVerseLeft) {
   EXPECT_FALSE(passage->Closed);
 }
 
+// Tiling lays a window out again while another one is active, and its
+// control places its caret anew: the reader still sees one caret, in the
+// window that takes the keys.
+TEST_F(TextWindowX11, OnlyTheActiveWindowShowsItsCaret) {
+  QEL_REQUIRE_X11();
+  TMdiChild* passage = Passage(kJohn3v16);
+  TMdiChild* xrefs = Open(ctXRF, 1, {2, kExodus1v1, kJohn3v16});
+  ASSERT_NE(passage, nullptr);
+  ASSERT_NE(xrefs, nullptr);
+  ShowWindow(*xrefs);
+  xrefs->move(passage->x() + 60, passage->y() + 420);
+  Ready(*xrefs);
+  ASSERT_TRUE(X11::WaitFor([&] { return !passage->MWPBox->IsCaretShown(); }));
+
+  passage->resize(passage->width() - 40, passage->height());
+  TRichBox& behind = *passage->MWPBox;
+  ASSERT_TRUE(X11::WaitFor([&] { return behind.IsCaretShown(); }));
+  // The picture of the control inverts its caret; the screen does not.
+  const auto bar = [](TRichBox& box) {
+    return QRect(box.Caret().x, box.Caret().y, box.CaretWidth(), box.CaretHeight(box.Caret()));
+  };
+  const auto onScreen = [](TRichBox& box, const QRect& rect) {
+    return box.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32).copy(rect);
+  };
+  const auto withCaret = [](TRichBox& box, const QRect& rect) {
+    return box.RenderToImage().convertToFormat(QImage::Format_RGB32).copy(rect);
+  };
+  EXPECT_NE(onScreen(behind, bar(behind)), withCaret(behind, bar(behind)))
+      << "a caret stands in the window that is not active";
+  TRichBox& reading = *xrefs->MWPBox;
+  ASSERT_TRUE(reading.IsCaretShown());
+  EXPECT_EQ(onScreen(reading, bar(reading)), withCaret(reading, bar(reading)))
+      << "the active window shows no caret";
+}
+
 }  // namespace
