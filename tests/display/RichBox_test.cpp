@@ -507,10 +507,6 @@ TEST_F(RichBoxTest, ScrollBarsReportToTheControl) {
   EXPECT_EQ(owner.lastLParam, 5000);
 }
 
-// A paint tells the window its title, and the window's handler may run a
-// loop of events (a message box, a dialog) in which a picture of the text
-// windows is asked for: no paint starts inside the paint under way, and that
-
 // A thumb dragged with the mouse moves the slider as below: while it is
 // held the caption follows it and nothing scrolls or loads; the release acts.
 TEST_F(RichBoxTest, ADraggedThumbMovesOnlyTheCaptionUntilItIsReleased) {
@@ -543,6 +539,10 @@ TEST_F(RichBoxTest, ADraggedThumbMovesOnlyTheCaptionUntilItIsReleased) {
   EXPECT_EQ(owner.lastWParam, kReloadAround);
   EXPECT_EQ(owner.lastLParam, 3000);
 }
+
+// A paint tells the window its title, and the window's handler may run a
+// loop of events (a message box, a dialog) in which a picture of the text
+// windows is asked for: no paint starts inside the paint under way, and that
 // paint finishes whole.
 TEST_F(RichBoxTest, APictureAskedForInsideAPaintLeavesThatPaintWhole) {
   RecordingForm form;

@@ -29,6 +29,17 @@ class TextWindowX11 : public KjvCommands {
     ASSERT_TRUE(X11::Click(window.MWPBox->viewport(), QPoint(120, 8)));
     ASSERT_TRUE(X11::WaitFor([&] { return window.isActiveWindow() && window.MWPBox->hasFocus(); }));
   }
+  // John 3:16 in a passage window, and a cross-reference window of Exodus
+  // 1:1 and John 3:16 below it, ready for the keys.
+  void PassageAndCrossReferences(TMdiChild*& passage, TMdiChild*& xrefs) {
+    passage = Passage(kJohn3v16);
+    xrefs = Open(ctXRF, 1, {2, kExodus1v1, kJohn3v16});
+    ASSERT_NE(passage, nullptr);
+    ASSERT_NE(xrefs, nullptr);
+    ShowWindow(*xrefs);
+    xrefs->move(passage->x() + 60, passage->y() + 420);
+    Ready(*xrefs);
+  }
   static bool MenuOpens(TMdiChild& window) {
     return X11::WaitFor([&] { return window.Popup->isVisible(); }, 5000);
   }
@@ -63,13 +74,9 @@ TEST_F(TextWindowX11, TheMenuOpensOnARightClickShiftF10AndTheMenuKey) {
 
 TEST_F(TextWindowX11, BackReturnsToTheVerseLeft) {
   QEL_REQUIRE_X11();
-  TMdiChild* passage = Passage(kJohn3v16);
-  TMdiChild* xrefs = Open(ctXRF, 1, {2, kExodus1v1, kJohn3v16});
-  ASSERT_NE(passage, nullptr);
-  ASSERT_NE(xrefs, nullptr);
-  ShowWindow(*xrefs);
-  xrefs->move(passage->x() + 60, passage->y() + 420);
-  Ready(*xrefs);
+  TMdiChild* passage = nullptr;
+  TMdiChild* xrefs = nullptr;
+  ASSERT_NO_FATAL_FAILURE(PassageAndCrossReferences(passage, xrefs));
 
   // Context on the first cross reference shows it in the passage window.
   ASSERT_TRUE(X11::Click(xrefs->MWPBox->viewport(), QPoint(150, 8), 3));
@@ -105,13 +112,9 @@ TEST_F(TextWindowX11, BackReturnsToTheVerseLeft) {
 // window that takes the keys.
 TEST_F(TextWindowX11, OnlyTheActiveWindowShowsItsCaret) {
   QEL_REQUIRE_X11();
-  TMdiChild* passage = Passage(kJohn3v16);
-  TMdiChild* xrefs = Open(ctXRF, 1, {2, kExodus1v1, kJohn3v16});
-  ASSERT_NE(passage, nullptr);
-  ASSERT_NE(xrefs, nullptr);
-  ShowWindow(*xrefs);
-  xrefs->move(passage->x() + 60, passage->y() + 420);
-  Ready(*xrefs);
+  TMdiChild* passage = nullptr;
+  TMdiChild* xrefs = nullptr;
+  ASSERT_NO_FATAL_FAILURE(PassageAndCrossReferences(passage, xrefs));
   ASSERT_TRUE(X11::WaitFor([&] { return !passage->MWPBox->IsCaretShown(); }));
 
   passage->resize(passage->width() - 40, passage->height());
