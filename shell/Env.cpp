@@ -39,6 +39,7 @@
 #include "shell/MainMenu.h"
 #include "shell/MdiForm.h"
 #include "shell/MenuCommands.h"
+#include "shell/ProjectorMode.h"
 #include "shell/Resource.h"
 #include "shell/StatusLine.h"
 #include "shell/ToolBarArea.h"
@@ -2077,6 +2078,8 @@ void EnvDeskTopLoad(const QString& path, bool merge) {
   main.FReady = false;
   // The windows of the desktop stay hidden until the load has completed.
   main.FShowChildren = false;
+  // Before the windows are made: they take their look from the mode.
+  if (!merge) FollowProjectorDesktop(main, ExtractFilePrefix(path));
   ProgressFormBegin(21);
   ProgressFormStatus(path);
   DesktopBeginUpdate();

@@ -144,3 +144,10 @@ void ViewProjectorModeClick(TMdiForm& main) {
   else
     ProjectorModeOn(main);
 }
+
+void FollowProjectorDesktop(TMdiForm& main, const QString& title) {
+  if (main.MainMenu() == nullptr || main.MainMenu()->Item(QStringLiteral("ViewProjectorMode")) == nullptr)
+    return;
+  const QString suffix = Suffix(main);
+  SetItemChecked(main, title.size() > suffix.size() && title.endsWith(suffix));
+}

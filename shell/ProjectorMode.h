@@ -33,3 +33,10 @@ void SetMonitorAreas(TMonitorAreas areas);
 // front. Off: the desktop it was made from is loaded again, or the default
 // desktop when that one is gone.
 void ViewProjectorModeClick(TMdiForm& main);
+
+// Sets the item's tick and the large-print display by the name of the
+// desktop being loaded: a projector desktop saved at shutdown, or chosen in
+// the desktop dialog, comes back in projector mode, so that the command
+// leaves it instead of appending the suffix a second time; any other
+// desktop ends the mode.
+void FollowProjectorDesktop(TMdiForm& main, const QString& title);

@@ -171,6 +171,35 @@ TEST_F(WindowCommandsTest, ProjectorModeMakesALargePrintCopyOfTheDesktopAndLeave
   EXPECT_EQ(main_->FDesktopTitle, EnvDeskTopDefaults());
 }
 
+TEST_F(WindowCommandsTest, AProjectorDesktopLoadedAgainComesBackInProjectorMode) {
+  Item("ViewProjectorMode")->setText(QStringLiteral("&Projector Mode"));
+  main_->FDesktopTitle = QStringLiteral("Study");
+  main_->FStarted = main_->FLayoutReady = true;
+  Item("ViewProjectorMode")->trigger();
+  const QString projector = GetDeskTopPath(QStringLiteral("Study (Projector Mode)"));
+  EnvDeskTopSave(projector);  // as the shutdown saves it
+
+  // The next run starts with the item clear and loads the projector desktop.
+  Item("ViewProjectorMode")->setChecked(false);
+  SetViewProjectorMode(false);
+  EnvDeskTopLoad(projector, false);
+  EXPECT_TRUE(Item("ViewProjectorMode")->isChecked());
+  EXPECT_TRUE(ViewProjectorMode());
+
+  // The command then leaves the mode rather than appending the suffix again.
+  Item("ViewProjectorMode")->trigger();
+  EXPECT_EQ(main_->FDesktopTitle, QStringLiteral("Study"));
+  EXPECT_FALSE(Item("ViewProjectorMode")->isChecked());
+  EXPECT_FALSE(ViewProjectorMode());
+
+  // Loading any other desktop while the mode is on ends it.
+  EnvDeskTopLoad(projector, false);
+  ASSERT_TRUE(Item("ViewProjectorMode")->isChecked());
+  EnvDeskTopLoad(GetDeskTopPath(QStringLiteral("Study")), false);
+  EXPECT_FALSE(Item("ViewProjectorMode")->isChecked());
+  EXPECT_FALSE(ViewProjectorMode());
+}
+
 TEST_F(WindowCommandsTest, AReadOnlyProjectorDesktopIsUsedOnlyWhenTheUserAgrees) {
   main_->FDesktopTitle = QStringLiteral("Study");
   main_->FStarted = true;
