@@ -1933,6 +1933,10 @@ void ResetForLoad(TMdiForm& main, bool merge) {
     MdiCloseAll();
     main.FWindowRecords.clear();
     UnopenedWindowRecords().clear();
+    // The places and font sizes of the window kinds are the desktop's too: a
+    // kind the new desktop has no line for would otherwise open where, and
+    // as large as, the last desktop (a projector desktop) had it.
+    main.FCustomCascadeLines.clear();
   }
 }
 

@@ -200,6 +200,22 @@ TEST_F(WindowCommandsTest, AProjectorDesktopLoadedAgainComesBackInProjectorMode)
   EXPECT_FALSE(ViewProjectorMode());
 }
 
+TEST_F(WindowCommandsTest, LeavingProjectorModeLeavesTheLargePrintPlacesOfWindowKindsBehind) {
+  Item("ViewProjectorMode")->setText(QStringLiteral("&Projector Mode"));
+  main_->FDesktopTitle = QStringLiteral("Study");
+  main_->FStarted = main_->FLayoutReady = true;
+  main_->FCustomCascadeLines = {QStringLiteral("ccNts 0 1 400 600 -1")};
+  Item("ViewProjectorMode")->trigger();
+  // The projector desktop records a place for the Bible windows in its
+  // large print; Study has none.
+  main_->FCustomCascadeLines << QStringLiteral("ccVsn 0 1 898 1249 60");
+
+  Item("ViewProjectorMode")->trigger();
+  ASSERT_EQ(main_->FDesktopTitle, QStringLiteral("Study"));
+  ASSERT_EQ(main_->FCustomCascadeLines.size(), 1);
+  EXPECT_TRUE(main_->FCustomCascadeLines[0].startsWith(QStringLiteral("ccNts ")));
+}
+
 TEST_F(WindowCommandsTest, AReadOnlyProjectorDesktopIsUsedOnlyWhenTheUserAgrees) {
   main_->FDesktopTitle = QStringLiteral("Study");
   main_->FStarted = true;
