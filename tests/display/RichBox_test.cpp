@@ -105,6 +105,22 @@ class RichBoxTest : public ::testing::Test {
     return box;
   }
 
+  // The paragraphs in `form`, shown at 400 x 300 and painted.
+  std::unique_ptr<TRichBox> ShowPaintedIn(QWidget& form, const QStringList& paragraphs) {
+    form.resize(400, 300);
+    auto box = Show(paragraphs, 400, 300, false, &form);
+    form.show();
+    box->PaintRichBoxNow();
+    return box;
+  }
+  // The box made a partial control of `owner`'s whole list of 5000
+  // paragraphs: the bar that stands for the whole list.
+  static QScrollBar* WholeListBar(TRichBox& box, QWidget& owner) {
+    box.SetThreshHold(&owner, 100, 159, 1);
+    box.SetScrollBarExtremeLimits(1, 5000, false);
+    return box.ExtremeScrollBar();
+  }
+
   int Find(const TRichBox& box, const QString& text) const {
     for (int i = 0; i < static_cast<int>(box.Tokens().size()); ++i)
       if (box.TokenText(i) == text) return i;
@@ -482,10 +498,7 @@ TEST_F(RichBoxTest, KeysMouseAndWheelArriveAsTheControlsCodes) {
 
 TEST_F(RichBoxTest, ScrollBarsReportToTheControl) {
   RecordingForm form;
-  form.resize(400, 300);
-  auto box = Show(Numbered(60), 400, 300, false, &form);
-  form.show();
-  box->PaintRichBoxNow();
+  auto box = ShowPaintedIn(form, Numbered(60));
   QScrollBar* bar = box->verticalScrollBar();
   bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
   EXPECT_EQ(box->GetFirstVisibleLineNumber(), box->LinesOnCurrentScreen(0));
@@ -495,9 +508,7 @@ TEST_F(RichBoxTest, ScrollBarsReportToTheControl) {
 
   // A partial control with a whole-list range shows that bar in the same place.
   RecordingForm owner;
-  box->SetThreshHold(&owner, 100, 159, 1);
-  box->SetScrollBarExtremeLimits(1, 5000, false);
-  QScrollBar* extreme = box->ExtremeScrollBar();
+  QScrollBar* extreme = WholeListBar(*box, owner);
   ASSERT_TRUE(extreme->isVisible());
   EXPECT_EQ(extreme->maximum(), 5000);
   EXPECT_EQ(extreme->geometry(), bar->parentWidget()->geometry());
@@ -511,10 +522,7 @@ TEST_F(RichBoxTest, ScrollBarsReportToTheControl) {
 // held the caption follows it and nothing scrolls or loads; the release acts.
 TEST_F(RichBoxTest, ADraggedThumbMovesOnlyTheCaptionUntilItIsReleased) {
   RecordingForm form;
-  form.resize(400, 300);
-  auto box = Show(Numbered(60), 400, 300, false, &form);
-  form.show();
-  box->PaintRichBoxNow();
+  auto box = ShowPaintedIn(form, Numbered(60));
   QScrollBar* bar = box->verticalScrollBar();
   const int titles = form.Count(CM_RichBoxUpdateTitle);
   bar->setSliderDown(true);
@@ -526,9 +534,7 @@ TEST_F(RichBoxTest, ADraggedThumbMovesOnlyTheCaptionUntilItIsReleased) {
   EXPECT_EQ(box->GetFirstVisibleLineNumber(), 20);
 
   RecordingForm owner;
-  box->SetThreshHold(&owner, 100, 159, 1);
-  box->SetScrollBarExtremeLimits(1, 5000, false);
-  QScrollBar* extreme = box->ExtremeScrollBar();
+  QScrollBar* extreme = WholeListBar(*box, owner);
   ASSERT_TRUE(extreme->isVisible());
   extreme->setSliderDown(true);
   extreme->setSliderPosition(3000);
