@@ -354,3 +354,19 @@ QString VerseExportLimitText(const TVerseExport& result, const TVerseExportOptio
   }
   return lines.join(QLatin1Char('\n'));
 }
+
+QString VerseExportDoneText(bool formatted, TExportPaste paste) {
+  QString text = formatted ? QStringLiteral("The verses are on the clipboard as formatted text (RTF)")
+                           : QStringLiteral("The verses are on the clipboard as plain text");
+  switch (paste) {
+    case TExportPaste::Pasted:
+      return text + QStringLiteral(" and were pasted into your word processor.");
+    case TExportPaste::NoWordProcessor:
+      return text + QStringLiteral(
+                        ". No running word processor was found to paste them into: "
+                        "paste them with Ctrl+V where you want them.");
+    case TExportPaste::PasteOff:
+      break;
+  }
+  return text + QStringLiteral(". Paste them with Ctrl+V where you want them.");
+}
