@@ -275,7 +275,12 @@ void TExport2ClipBoard::CmdSetRangeClick() {
 }
 
 void TExport2ClipBoard::FormKeyDown(int& key, int shiftState) {
-  if ((key == kKeyUp || key == kKeyDown) && shiftState == 0) {
+  // The version list and the format buttons choose with the arrows; taking
+  // the keys there would also put an older passage in the reference box
+  // unseen, and that passage would be copied.
+  const QWidget* focus = focusWidget();
+  const bool arrowsChoose = focus != nullptr && (focus == versions_ || focus->parentWidget() == mode_);
+  if ((key == kKeyUp || key == kKeyDown) && shiftState == 0 && !arrowsChoose) {
     const QString newest = KeyGet(ktVSN);
     if (!newest.isEmpty()) {
       reference_->setEditText(newest);

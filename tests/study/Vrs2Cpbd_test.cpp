@@ -149,4 +149,25 @@ TEST_F(VersesToClipboard, SaysWhereTheCopyWent) {
   EXPECT_TRUE(failed.isEmpty()) << "a failed copy is reported by its box alone";
 }
 
+// Up and Down bring back the last passage in the reference box; in the
+// version list they move the choice and leave the passage typed alone.
+TEST_F(VersesToClipboard, ArrowsInTheVersionListLeaveTheReference) {
+  KeyPush(QStringLiteral("Ps 23:1"), ktVSN);
+  TExport2ClipBoard dialog;
+  dialog.FormInit(DefaultVersion, 1, false, false, Shell());
+  constexpr int kDown = 40;
+  for (QWidget* chooser : std::initializer_list<QWidget*>{dialog.SelVersion(), dialog.CopyTextMode()}) {
+    chooser->setFocus();
+    int key = kDown;
+    dialog.FormKeyDown(key, 0);
+    EXPECT_EQ(key, kDown) << "left to " << chooser->objectName().toStdString();
+    EXPECT_EQ(dialog.VerseReference()->currentText(), QStringLiteral("Ge 1:1"));
+  }
+  dialog.VerseReference()->setFocus();
+  int key = kDown;
+  dialog.FormKeyDown(key, 0);
+  EXPECT_EQ(key, 0);
+  EXPECT_EQ(dialog.VerseReference()->currentText(), QStringLiteral("Ps 23:1"));
+}
+
 }  // namespace
