@@ -7,6 +7,7 @@
 #include "core/ClpBrd.h"
 #include "core/Common.h"
 #include "core/StartupStatus.h"
+#include "core/UniCode.h"
 #include "display/Common.h"
 #include "display/MwpCntrl.h"
 #include "modules/BibleCtl.h"
@@ -40,6 +41,60 @@ QString TrimmedRight(const QString& text) {
   qsizetype end = text.size();
   while (end > 0 && text.at(end - 1).isSpace()) --end;
   return text.left(end);
+}
+
+bool IsAsciiLetter(QChar c) {
+  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+// The engine puts a blank before every unit of a verse and another after its
+// label, with formatting codes between them, so a trim cannot see the pair
+// and a word processor shows both ("98  Thou", an opening mark followed by a
+// blank). In RTF a blank that ends a control word is no text, so only the
+// blanks a reader sees are looked at: those before the first shown
+// character and after the last go, a run of them keeps one.
+QString WithSingleBlanks(const QString& rtf) {
+  QString result;
+  result.reserve(rtf.size());
+  bool afterBlank = true;  // nothing shown yet counts as a blank
+  qsizetype lastBlank = -1;
+  const qsizetype size = rtf.size();
+  for (qsizetype i = 0; i < size;) {
+    const QChar c = rtf.at(i);
+    qsizetype end = i + 1;
+    bool shown = true;
+    if (c == u'\\' && end < size && IsAsciiLetter(rtf.at(end))) {
+      while (end < size && IsAsciiLetter(rtf.at(end))) ++end;
+      const bool unicode = end - i == 2 && rtf.at(i + 1) == u'u';
+      if (end < size && rtf.at(end) == u'-') ++end;
+      while (end < size && rtf.at(end).isDigit()) ++end;
+      if (end < size && rtf.at(end) == u' ') ++end;
+      // A Unicode escape shows its character in place of the one after it.
+      if (unicode) {
+        if (end < size) ++end;
+      } else {
+        shown = false;
+      }
+    } else if (c == u'\\' && end < size) {
+      // A control symbol ("\{", "\~", "\'e9") shows a character.
+      end = rtf.at(end) == u'\'' ? std::min(i + 4, size) : end + 1;
+    } else if (c == u' ') {
+      if (!afterBlank) {
+        lastBlank = result.size();
+        result += c;
+      }
+      afterBlank = true;
+      i = end;
+      continue;
+    } else if (c == u'{' || c == u'}' || IsRtfMarker(c.unicode())) {
+      shown = false;
+    }
+    result += QStringView(rtf).mid(i, end - i);
+    if (shown) afterBlank = false;
+    i = end;
+  }
+  if (afterBlank && lastBlank >= 0) result.remove(lastBlank, 1);
+  return result;
 }
 
 // Puts DisplayFlags back at the end of a block.
@@ -137,6 +192,7 @@ bool TExportWriter::PutVerse(TNotePtr version, int32_t verse, int32_t style) {
   text.remove(QLatin1Char('\r'));
   text.remove(QLatin1Char('\n'));
   text = text.trimmed();
+  if (options_.formatted) text = WithSingleBlanks(text);
   QString& buffer = result_.text;
   if (firstInBlock_) {
     firstInBlock_ = false;
@@ -297,4 +353,20 @@ QString VerseExportLimitText(const TVerseExport& result, const TVerseExportOptio
                .arg(options.flagsLimit + 1);
   }
   return lines.join(QLatin1Char('\n'));
+}
+
+QString VerseExportDoneText(bool formatted, TExportPaste paste) {
+  QString text = formatted ? QStringLiteral("The verses are on the clipboard as formatted text (RTF)")
+                           : QStringLiteral("The verses are on the clipboard as plain text");
+  switch (paste) {
+    case TExportPaste::Pasted:
+      return text + QStringLiteral(" and were pasted into your word processor.");
+    case TExportPaste::NoWordProcessor:
+      return text + QStringLiteral(
+                        ". No running word processor was found to paste them into: "
+                        "paste them with Ctrl+V where you want them.");
+    case TExportPaste::PasteOff:
+      break;
+  }
+  return text + QStringLiteral(". Paste them with Ctrl+V where you want them.");
 }

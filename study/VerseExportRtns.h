@@ -91,3 +91,13 @@ void PutVerseExportOnClipboard(const TVerseExport& result, bool formatted);
 // What the reader is told after a copy that a limit cut; empty when nothing
 // was cut.
 QString VerseExportLimitText(const TVerseExport& result, const TVerseExportOptions& options);
+
+// Where a copy went after the clipboard.
+enum class TExportPaste : uint8_t {
+  Pasted,           // into the word processor (or the program's text editor)
+  NoWordProcessor,  // none running took it: the reader pastes it himself
+  PasteOff,         // the automatic paste is switched off
+};
+// What the reader is told after a copy: the format on the clipboard and
+// what became of the paste.
+QString VerseExportDoneText(bool formatted, TExportPaste paste);

@@ -108,6 +108,12 @@ QStringList ExistingLines(const QString& fileName) {
   return lines;
 }
 
+// What the writer makes of an empty list: at most a title and empty lines.
+bool IsEmptyVerseListFile(const QStringList& lines) {
+  return std::all_of(lines.begin() + std::min<qsizetype>(1, lines.size()), lines.end(),
+                     [](const QString& line) { return line.trimmed().isEmpty(); });
+}
+
 }  // namespace
 
 QString DefaultVerseListFileName() {
@@ -198,8 +204,19 @@ bool VLGet(const QString& fileName, bool append, QString* title) {
   TVerseListArray working = append ? UserVerseList : EmptyVerseList();
   if (working.empty()) working = EmptyVerseList();
   working.resize(static_cast<size_t>(Held(working)) + 1);
-  if (title != nullptr) *title = QFileInfo(fileName).fileName();
+  const int32_t before = Held(working);
   ReadVerseListLines(lines, working);
+  // A file that gives no verse yet holds more than a title is another kind
+  // of file or a damaged list: taking it would throw the reader's list away
+  // for nothing. Its "#" lines were reported one by one already.
+  if (Held(working) == before && !IsEmptyVerseListFile(lines)) {
+    const bool reported = std::any_of(lines.begin(), lines.end(), [](const QString& line) {
+      return line.trimmed().startsWith(QLatin1Char('#'));
+    });
+    if (!reported) (void)ErrMsgRtn(kErrorInvalidVerseReference, fileName);
+    return false;
+  }
+  if (title != nullptr) *title = QFileInfo(fileName).fileName();
   UserVerseList = working;
   CurrentVerseList = working;
   return true;

@@ -44,8 +44,10 @@ void ReadVerseListLines(const QStringList& lines, TVerseListArray& list);
 
 // Reads a verse list file into UserVerseList (CurrentVerseList holds the
 // same verses after): appended to the user list, or replacing it. A file
-// that cannot be read changes nothing and gives False. `title` receives
-// the file's name without its folder.
+// that cannot be read, or that gives no verse but holds more than a title
+// (another kind of file, a damaged list), changes nothing and gives False;
+// the latter is reported (message 100 with the file name, unless its bad
+// "#" lines were). `title` receives the file's name without its folder.
 bool VLGet(const QString& fileName, bool append, QString* title = nullptr);
 
 // Writes the list to the file (after the lines it holds, or replacing it)

@@ -84,6 +84,11 @@ TExport2ClipBoard::TExport2ClipBoard(QWidget* parent) : TForm(parent) {
   limits_->setObjectName(QStringLiteral("CopyLimits"));
   limits_->setWordWrap(true);
   limits_->setGeometry(12, 352, 512, 36);
+  // Without it a copy that no word processor took would look like nothing.
+  done_ = new TStaticText(this);
+  done_->setObjectName(QStringLiteral("CopyDone"));
+  done_->setWordWrap(true);
+  done_->setGeometry(12, 392, 512, 36);
   const auto button = [&](const char* name, const char* caption, int top) {
     return DialogButton(this, name, QString::fromLatin1(caption), QRect(324, top, 110, 25));
   };
@@ -92,7 +97,7 @@ TExport2ClipBoard::TExport2ClipBoard(QWidget* parent) : TForm(parent) {
   cmdHelp_ = button("CmdHelp", "Help*", 92);
   cmdSetRange_ = button("CmdSetRange", "Set Range*", 124);
   cmdCopy_->setDefault(true);
-  resize(536, 396);
+  resize(536, 436);
 
   setWindowTitle(GetMessage(kFormSendVersesToClipBoard));
   SetCaptionForButton(cmdSetRange_, GetMessage(0));
@@ -189,6 +194,7 @@ void TExport2ClipBoard::SelectVersion() {
 }
 
 void TExport2ClipBoard::CmdCopyClick() {
+  done_->clear();
   if (!append_) (void)ClipClr();
   ExportRemembered().userVerseList = userList_->isChecked();
   ExportRemembered().alternateVersion = alternates_->isChecked();
@@ -246,7 +252,12 @@ void TExport2ClipBoard::CmdCopyClick() {
     box.icon = Platform::BoxIcon::Information;
     (void)Platform::ShowBox(box);
   }
-  (void)ClipPasteIntoWordProcessor();
+  const bool pasted = ClipPasteIntoWordProcessor();
+  const TWordProcessorHooks& hooks = WordProcessorHooks();
+  const bool automatic = hooks.automaticPaste && hooks.automaticPaste();
+  done_->setText(VerseExportDoneText(options.formatted, pasted      ? TExportPaste::Pasted
+                                                        : automatic ? TExportPaste::NoWordProcessor
+                                                                    : TExportPaste::PasteOff));
   if (shell_.editorTarget || closeAfterCopy_) accept();
 }
 
@@ -264,7 +275,12 @@ void TExport2ClipBoard::CmdSetRangeClick() {
 }
 
 void TExport2ClipBoard::FormKeyDown(int& key, int shiftState) {
-  if ((key == kKeyUp || key == kKeyDown) && shiftState == 0) {
+  // The version list and the format buttons choose with the arrows; taking
+  // the keys there would also put an older passage in the reference box
+  // unseen, and that passage would be copied.
+  const QWidget* focus = focusWidget();
+  const bool arrowsChoose = focus != nullptr && (focus == versions_ || focus->parentWidget() == mode_);
+  if ((key == kKeyUp || key == kKeyDown) && shiftState == 0 && !arrowsChoose) {
     const QString newest = KeyGet(ktVSN);
     if (!newest.isEmpty()) {
       reference_->setEditText(newest);

@@ -61,6 +61,8 @@ class TExport2ClipBoard : public TForm {
   QRadioButton* CopyRTFMode() const { return rtfMode_; }
   QRadioButton* CopyTextMode() const { return textMode_; }
   TStaticText* Limits() const { return limits_; }
+  // What became of the last copy.
+  TStaticText* Done() const { return done_; }
 
  private:
   void SelectVersion();
@@ -81,6 +83,7 @@ class TExport2ClipBoard : public TForm {
   QRadioButton* rtfMode_ = nullptr;
   QRadioButton* textMode_ = nullptr;
   TStaticText* limits_ = nullptr;
+  TStaticText* done_ = nullptr;
   QPushButton* cmdCopy_ = nullptr;
   QPushButton* cmdExit_ = nullptr;
   QPushButton* cmdHelp_ = nullptr;

@@ -175,6 +175,40 @@ TEST_F(VerseExport, FormattedAndPlainTextOnTheClipboard) {
   EXPECT_TRUE(ParseExportReference(QStringLiteral("Xyz 1:1"), DefaultVersion).size() == 1);
 }
 
+// A word processor shows the formatted copy with the blanks the plain copy
+// has: none after the opening mark, one after a verse number and between
+// verses, and the blanks around italics and Strong's numbers kept.
+TEST_F(VerseExport, FormattedTextShowsSingleBlanks) {
+  struct Case {
+    TVerseListArray list;
+    bool verseNumbers;
+    bool strongs;
+    const char* shown;
+  };
+  const std::vector<Case> cases = {
+      {ParseExportReference(QStringLiteral("Ps 119:97-98"), DefaultVersion), true, false,
+       " \u201C97 \u05DE MEM. O how love I thy law! it is my meditation all the day. 98 Thou through thy "
+       "commandments hast made me wiser than mine enemies: for they are ever with me.\u201D (Ps 119:97-98 "
+       "KJV)"},
+      {Range(1, 2), false, false,
+       " \u201CIn the beginning God created the heaven and the earth. And the earth was without form, and "
+       "void; and darkness was upon the face of the deep. And the Spirit of God moved upon the face of the "
+       "waters.\u201D (Ge 1:1-2 KJV)"},
+      {ParseExportReference(QStringLiteral("Joh 1:1-2"), DefaultVersion), true, true,
+       " \u201C1 In <1722> the beginning <746> was <2258> the Word <3056>, and <2532> the Word <3056> was "
+       "<2258> with <4314> God <2316>, and <2532> the Word <3056> was <2258> God <2316>. 2 The same <3778> "
+       "was "
+       "<2258> in <1722> the beginning <746> with <4314> God <2316>.\u201D (Joh 1:1-2 KJV)"},
+  };
+  for (const Case& c : cases) {
+    TVerseExportOptions options;
+    options.verseNumbers = c.verseNumbers;
+    options.strongs = c.strongs;
+    EXPECT_EQ(PlainTextOfRtf(RemoveControlCharactersFromText(Export(c.list, options).text)).toStdString(),
+              c.shown);
+  }
+}
+
 // A list of 500 verses over two Bibles, saved as a verse list file, read
 // again and exported: the references of the export name the same verses.
 TEST_F(VerseExport, FiveHundredVersesSavedLoadedAndExportedKeepTheirReferences) {

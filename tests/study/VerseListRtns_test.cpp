@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "modules/BibleCtl.h"
@@ -130,6 +131,49 @@ TEST_F(VerseListFiles, AFileThatCannotBeReadLeavesBothListsAsTheyWere) {
   EXPECT_FALSE(VLGet(FilePath(QStringLiteral("missing.Lst")), false));
   EXPECT_EQ(UserVerseList, List({5, 6}));
   EXPECT_EQ(CurrentVerseList, List({7}));
+}
+
+// A file of another kind, or one whose every reference is damaged, gives no
+// verse: it is reported and replaces nothing. A list saved empty is read as
+// the empty list it is.
+TEST_F(VerseListFiles, AFileWithoutAVerseListIsReportedAndReplacesNothing) {
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    size_t boxes;  // 0: read as an empty list
+  };
+  QByteArray binary("!<arch>\n");
+  for (int i = 0; i < 600; ++i) binary += static_cast<char>((i * 37) % 256);
+  const std::vector<Case> cases = {
+      {"Binary.Lst", binary, 1},
+      {"Notes.Lst", "Shopping\r\nbread\r\nmilk\r\n", 1},
+      {"Damaged.Lst", "User List\r\n\r\n# Xyz 1:1\r\n# Ge 99:1\r\n", 2},
+      {"Empty.Lst", "User List\r\n\r\n", 0},
+  };
+  for (const Case& c : cases) {
+    const QString file = FilePath(QString::fromLatin1(c.name));
+    {
+      QFile out(file);
+      ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+      out.write(c.bytes);
+    }
+    boxes_.shown.clear();
+    UserVerseList = List({5, 6});
+    CurrentVerseList = List({7});
+    for (const bool append : {false, true}) {
+      EXPECT_EQ(VLGet(file, append), c.boxes == 0) << c.name;
+      EXPECT_EQ(boxes_.shown.size(), (append ? 2 : 1) * c.boxes) << c.name;
+      if (c.boxes == 0) continue;
+      // A damaged list's lines were reported; another file is named.
+      if (c.boxes == 1) {
+        EXPECT_TRUE(boxes_.shown.back().text.contains(QString::fromLatin1(c.name)))
+            << boxes_.shown.back().text.toStdString();
+      }
+      EXPECT_EQ(UserVerseList, List({5, 6})) << c.name;
+      EXPECT_EQ(CurrentVerseList, List({7})) << c.name;
+    }
+  }
+  EXPECT_EQ(UserVerseList, EmptyVerseList());
 }
 
 TEST_F(VerseListFiles, ImportReplacesOrAppendsWithoutSortingOrRemovingDuplicates) {

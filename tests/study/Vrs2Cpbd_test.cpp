@@ -11,6 +11,8 @@
 #include "core/VCL_FM.h"
 #include "platform/Boxes.h"
 #include "platform/Clipboard.h"
+#include "platform/TopLevelWindows.h"
+#include "study/SelWpRtns.h"
 #include "tests/study/StudyKjv.h"
 #include "tests/support/FakeNoteCatalogue.h"
 
@@ -104,6 +106,68 @@ TEST_F(VersesToClipboard, TheUserListIsCopiedOnceAndACutIsTold) {
   EXPECT_TRUE(boxes_.shown[0].text.startsWith(QStringLiteral("Only the first 200 verses were copied")))
       << boxes_.shown[0].text.toStdString();
   EXPECT_TRUE(clipboard_.text.contains(QStringLiteral("(Ge 1:1-10:1 KJV)")));
+}
+
+// The dialog stays open after a copy; it says where the verses went, most
+// of all when no word processor took them.
+TEST_F(VersesToClipboard, SaysWhereTheCopyWent) {
+  const TWordProcessorHooks savedHooks = WordProcessorHooks();
+  bool automatic = true;
+  WordProcessorHooks() = TWordProcessorHooks();
+  WordProcessorHooks().automaticPaste = [&] { return automatic; };
+  ResetWordProcessors();
+  Platform::MemoryTopLevelWindows desktop;
+  Platform::ScopedTopLevelWindows desktopScope(&desktop);
+  TExport2ClipBoard dialog;
+  dialog.FormInit(DefaultVersion, 1, false, false, Shell());
+  EXPECT_TRUE(dialog.Done()->text().isEmpty());
+  const auto copy = [&] {
+    dialog.VerseReference()->setEditText(QStringLiteral("Ge 1:1"));
+    dialog.CmdCopyClick();
+    return dialog.Done()->text();
+  };
+  const QString none = copy();
+  desktop.windows.push_back({7, QStringLiteral("Notepad"), QStringLiteral("Untitled - Notepad")});
+  const QString pasted = copy();
+  automatic = false;
+  const QString off = copy();
+  dialog.VerseReference()->setEditText(QStringLiteral("Xyz 4:4"));
+  dialog.CmdCopyClick();
+  const QString failed = dialog.Done()->text();
+  WordProcessorHooks() = savedHooks;
+  ResetWordProcessors();
+
+  EXPECT_TRUE(none.startsWith(QStringLiteral("The verses are on the clipboard as plain text.")))
+      << none.toStdString();
+  EXPECT_TRUE(none.contains(QStringLiteral("No running word processor was found"))) << none.toStdString();
+  EXPECT_EQ(desktop.pastes, 1);
+  EXPECT_TRUE(pasted.endsWith(QStringLiteral("were pasted into your word processor.")))
+      << pasted.toStdString();
+  EXPECT_TRUE(off.endsWith(QStringLiteral("Paste them with Ctrl+V where you want them.")))
+      << off.toStdString();
+  EXPECT_FALSE(off.contains(QStringLiteral("No running")));
+  EXPECT_TRUE(failed.isEmpty()) << "a failed copy is reported by its box alone";
+}
+
+// Up and Down bring back the last passage in the reference box; in the
+// version list they move the choice and leave the passage typed alone.
+TEST_F(VersesToClipboard, ArrowsInTheVersionListLeaveTheReference) {
+  KeyPush(QStringLiteral("Ps 23:1"), ktVSN);
+  TExport2ClipBoard dialog;
+  dialog.FormInit(DefaultVersion, 1, false, false, Shell());
+  constexpr int kDown = 40;
+  for (QWidget* chooser : std::initializer_list<QWidget*>{dialog.SelVersion(), dialog.CopyTextMode()}) {
+    chooser->setFocus();
+    int key = kDown;
+    dialog.FormKeyDown(key, 0);
+    EXPECT_EQ(key, kDown) << "left to " << chooser->objectName().toStdString();
+    EXPECT_EQ(dialog.VerseReference()->currentText(), QStringLiteral("Ge 1:1"));
+  }
+  dialog.VerseReference()->setFocus();
+  int key = kDown;
+  dialog.FormKeyDown(key, 0);
+  EXPECT_EQ(key, 0);
+  EXPECT_EQ(dialog.VerseReference()->currentText(), QStringLiteral("Ps 23:1"));
 }
 
 }  // namespace
