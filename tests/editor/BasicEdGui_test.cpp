@@ -28,6 +28,7 @@
 #include "core/ShellServices.h"
 #include "core/StrngLst.h"
 #include "core/VBForms.h"
+#include "core/WinSys.h"
 #include "display/MdiCTL.h"
 #include "display/Mdicform.h"
 #include "display/MwpCntrl.h"
@@ -301,6 +302,36 @@ TEST_F(BasicEditorTest, ASaveThatFailsAtAnyStepKeepsTheEditorOpenWithItsText) {
   }
   SetSafeSaveHook({});
   EXPECT_GE(failures, 2) << "writing the new text and putting it in place can fail";
+}
+
+// A read-only file is one its owner locked: the save is refused and said so,
+// and the file keeps its text and its lock, as the editor keeps its text.
+TEST_F(BasicEditorTest, SavingAReadOnlyFileIsRefusedAndLeavesTheFileLocked) {
+  const QString path = WriteFile(QStringLiteral("Locked.txt"), "locked text\r\n");
+  ASSERT_TRUE(FileReadOnlySet(path));
+  TBasicEditor* editor = OpenFile(path);
+  ASSERT_NE(editor, nullptr);
+  MemoSetLines(editor->MwpBox, {QStringLiteral("changed text")});
+  capture.boxes.shown.clear();
+  EXPECT_FALSE(editor->TBSaveClick());
+  Settle();
+  ASSERT_EQ(capture.boxes.shown.size(), 1u);
+  EXPECT_TRUE(capture.boxes.shown[0].text.contains(QStringLiteral("ErrorNoteSaveFailed")))
+      << capture.boxes.shown[0].text.toStdString();
+  QStringList onDisk;
+  ASSERT_TRUE(LoadFromFile(onDisk, path));
+  EXPECT_EQ(onDisk, QStringList{QStringLiteral("locked text")});
+  EXPECT_TRUE(IsFileReadOnly(path));
+  EXPECT_EQ(editor->Lines(), QStringList{QStringLiteral("changed text")});
+
+  // Unlocked again, the same text saves.
+  ASSERT_TRUE(FileReadOnlyClr(path));
+  EXPECT_TRUE(editor->TBSaveClick());
+  ASSERT_TRUE(LoadFromFile(onDisk, path));
+  EXPECT_EQ(onDisk, QStringList{QStringLiteral("changed text")});
+  capture.boxes.answers = {Platform::kAnswerNo};
+  EXPECT_TRUE(editor->close());
+  Settle();
 }
 
 TEST_F(BasicEditorTest, DiscardingLeavesTheFileAsItWas) {
