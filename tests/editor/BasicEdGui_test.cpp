@@ -24,6 +24,7 @@
 
 #include "compiler/BMBldMod.h"
 #include "core/MdiLink.h"
+#include "core/Msgs.h"
 #include "core/QelTypes.h"
 #include "core/ShellServices.h"
 #include "core/StrngLst.h"
@@ -41,6 +42,8 @@
 #include "platform/Boxes.h"
 #include "platform/WindowMessages.h"
 #include "tests/editor/EditorFixture.h"
+#include "tests/support/AccessKeys.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -330,6 +333,30 @@ TEST_F(BasicEditorTest, SavingAReadOnlyFileIsRefusedAndLeavesTheFileLocked) {
   ASSERT_TRUE(LoadFromFile(onDisk, path));
   EXPECT_EQ(onDisk, QStringList{QStringLiteral("changed text")});
   capture.boxes.answers = {Platform::kAnswerNo};
+  EXPECT_TRUE(editor->close());
+  Settle();
+}
+
+// With the captions the program ships, each shown control of the find and
+// the replace panel answers to a letter of its own: Alt+letter shared by two
+// buttons would only move the focus between them and press neither.
+TEST_F(BasicEditorTest, EachControlOfTheFindAndReplacePanelsHasAnAccessKeyOfItsOwn) {
+  ASSERT_EQ(LoadMessages(TestSupport::ShippedMessagesFile()), lmLoaded);
+  TBasicEditor* editor = OpenFile(WriteFile(QStringLiteral("k.txt"), "the lord\r\n"));
+  ASSERT_NE(editor, nullptr);
+  editor->show();
+  editor->TBFindClick();
+  auto* find = editor->findChild<QFrame*>(QStringLiteral("FindMenu"));
+  ASSERT_NE(find, nullptr);
+  ASSERT_TRUE(find->isVisibleTo(editor));
+  const QStringList findClashes = TestSupport::ClashingAccessKeys(*find);
+  EXPECT_TRUE(findClashes.isEmpty()) << findClashes.join(u';').toStdString();
+  editor->TBReplaceClick();
+  auto* replace = editor->findChild<QFrame*>(QStringLiteral("ReplaceMenu"));
+  ASSERT_NE(replace, nullptr);
+  ASSERT_TRUE(replace->isVisibleTo(editor));
+  const QStringList replaceClashes = TestSupport::ClashingAccessKeys(*replace);
+  EXPECT_TRUE(replaceClashes.isEmpty()) << replaceClashes.join(u';').toStdString();
   EXPECT_TRUE(editor->close());
   Settle();
 }
