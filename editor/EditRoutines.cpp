@@ -164,6 +164,7 @@ const TSeamDeclaration reflowSeams[] = {
     {"EditRoutines.reflowHooks formatLibrary", reflowHooks.formatLibrary},
     {"EditRoutines.reflowHooks isSermon", reflowHooks.isSermon},
     {"EditRoutines.reflowHooks rightMargin", reflowHooks.rightMargin},
+    {"EditRoutines.reflowHooks isVerseStart", reflowHooks.isVerseStart},
 };
 
 // The continuation indent of a hanging-indent list item: three blanks for
@@ -215,8 +216,11 @@ void Edit_FormFmt(const TWorkSpace& workSpace, QStringList& lines, int32_t start
     QString line = lines[i];
     const int32_t indent = IsBlank(line) ? -1 : static_cast<int32_t>(LeadingBlanks(line));
     minIndent = std::min(minIndent, indent);
-    // A file holding notes stops at the next note's header.
+    // A file holding notes stops at the next note's header, a source file
+    // at the next verse: joined to the paragraph above, its line would no
+    // longer begin the verse.
     if (workSpace.IsFile && IsNumeric((line + QLatin1Char(' ')).left(5))) break;
+    if (workSpace.IsFile && n > 1 && reflowHooks.isVerseStart && reflowHooks.isVerseStart(line)) break;
     bool prefixSet = false;
     if (n == 1) {
       prefix = Edit_StrIndent(line);
