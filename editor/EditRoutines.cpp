@@ -81,7 +81,9 @@ void Edit_FormatParagraphNumbers(QStringList& lines, int32_t skipBlankLines) {
       inBlock = false;
     } else if (IsDocumentFlowControl(line)) {
       inBlock = true;
-      if (!nextToken.isEmpty() && (IsUpper(nextToken[0]) || nextToken.startsWith(QLatin1Char('\\'))))
+      // A capital or a bold heading ("\\") starts a paragraph; a number
+      // already there ("\!") must not get a second one.
+      if (!nextToken.isEmpty() && (IsUpper(nextToken[0]) || nextToken.startsWith(QLatin1String("\\\\"))))
         lines.insert(k + 1, kMark);
     } else if (!inBlock && IsBlank(line) && !nextToken.startsWith(QLatin1String("\\!"))) {
       lines.insert(k + 1, kMark);

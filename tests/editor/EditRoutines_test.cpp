@@ -5,6 +5,7 @@
 
 #include "compiler/BMCheckVerses.h"
 #include "core/DLLMisc.h"
+#include "editor/BMParaNo.h"
 #include "modules/DLLHT.h"
 #include "modules/NoteText.h"
 #include "tests/core/ErrorCapture.h"
@@ -244,4 +245,32 @@ TEST(EditRoutines, ReflowJoinsAParagraphUpToTheNextVerseOfAFile) {
     EXPECT_EQ(lines, c.reflowed) << c.lines.join(u'/').toStdString();
   }
   hooks = saved;
+}
+
+// Numbering a text again (as the editor's Number Paragraphs does: marks, then
+// numbers) keeps each paragraph's one number, also where the number stands
+// in the paragraph's first line after an indented block. A bold heading
+// after a block starts a paragraph of its own.
+TEST(EditRoutines, NumberingAgainGivesNoParagraphASecondNumber) {
+  const auto numbered = [](QStringList lines) {
+    Edit_FormatParagraphNumbers(lines, 0);
+    int32_t counter = 0;
+    (void)AddParagraphNumbers(lines, counter, false);
+    return lines;
+  };
+  const QStringList once =
+      numbered({QStringLiteral("Title"), QString(), QStringLiteral("$$ First para"),
+                QStringLiteral("goes on"), QStringLiteral("\\-"), QStringLiteral("  block line"),
+                QStringLiteral("\\+"), QStringLiteral("$$ After the block"), QStringLiteral("more"),
+                QString(), QStringLiteral("$$ Last para"), QStringLiteral("ends")});
+  EXPECT_EQ(once[7], QStringLiteral("\\!\\@2.\\@\\! After the block"));
+  EXPECT_EQ(numbered(once), once);
+
+  const QStringList heading =
+      numbered({QStringLiteral("Title"), QString(), QStringLiteral("First"), QStringLiteral("\\="),
+                QStringLiteral("  block line"), QStringLiteral("\\+"), QStringLiteral("\\\\Heading\\\\"),
+                QStringLiteral("text"), QStringLiteral("end")});
+  EXPECT_EQ(heading[2], QStringLiteral("\\!\\@1.\\@\\! "));
+  EXPECT_EQ(heading[7], QStringLiteral("\\!\\@2.\\@\\! "));
+  EXPECT_EQ(heading[8], QStringLiteral("\\\\Heading\\\\"));
 }
