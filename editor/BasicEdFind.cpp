@@ -115,7 +115,7 @@ void TBasicEditor::BuildFindPanels() {
   auto* replaceFindNext = PanelButton(replaceMenu_, "ReplaceFindNext", Line(captions, 12, "Find &Next"));
   auto* replaceOne = PanelButton(replaceMenu_, "ReplaceReplace", Line(captions, 13, "&Replace"));
   auto* replaceNext =
-      PanelButton(replaceMenu_, "ReplaceReplaceNext", Line(captions, 14, "Replace and &Next"));
+      PanelButton(replaceMenu_, "ReplaceReplaceNext", Line(captions, 14, "Replace an&d Next"));
   auto* replaceAll = PanelButton(replaceMenu_, "ReplaceReplaceAll", Line(captions, 15, "Replace &All"));
   auto* status = new TStaticText(replaceMenu_);
   status->setObjectName(QStringLiteral("Status"));

@@ -566,7 +566,9 @@ bool TBasicEditor::SaveLines(QStringList lines) {
   }
   (void)ConvertTablesToInternalFormat(lines);
   if (WorkSpace.IsFile) {
-    if (!SaveToFile(lines, WorkSpace.FileName, false)) {
+    // The safe save puts a new file in place of the old one, which would
+    // write over a file its owner locked and drop the lock with it.
+    if (IsFileReadOnly(WorkSpace.FileName) || !SaveToFile(lines, WorkSpace.FileName, false)) {
       (void)ErrMsgRtn(kErrorNoteSaveFailed, WorkSpace.FileName);
       return false;
     }

@@ -81,7 +81,9 @@ void Edit_FormatParagraphNumbers(QStringList& lines, int32_t skipBlankLines) {
       inBlock = false;
     } else if (IsDocumentFlowControl(line)) {
       inBlock = true;
-      if (!nextToken.isEmpty() && (IsUpper(nextToken[0]) || nextToken.startsWith(QLatin1Char('\\'))))
+      // A capital or a bold heading ("\\") starts a paragraph; a number
+      // already there ("\!") must not get a second one.
+      if (!nextToken.isEmpty() && (IsUpper(nextToken[0]) || nextToken.startsWith(QLatin1String("\\\\"))))
         lines.insert(k + 1, kMark);
     } else if (!inBlock && IsBlank(line) && !nextToken.startsWith(QLatin1String("\\!"))) {
       lines.insert(k + 1, kMark);
@@ -164,6 +166,7 @@ const TSeamDeclaration reflowSeams[] = {
     {"EditRoutines.reflowHooks formatLibrary", reflowHooks.formatLibrary},
     {"EditRoutines.reflowHooks isSermon", reflowHooks.isSermon},
     {"EditRoutines.reflowHooks rightMargin", reflowHooks.rightMargin},
+    {"EditRoutines.reflowHooks isVerseStart", reflowHooks.isVerseStart},
 };
 
 // The continuation indent of a hanging-indent list item: three blanks for
@@ -215,8 +218,11 @@ void Edit_FormFmt(const TWorkSpace& workSpace, QStringList& lines, int32_t start
     QString line = lines[i];
     const int32_t indent = IsBlank(line) ? -1 : static_cast<int32_t>(LeadingBlanks(line));
     minIndent = std::min(minIndent, indent);
-    // A file holding notes stops at the next note's header.
+    // A file holding notes stops at the next note's header, a source file
+    // at the next verse: joined to the paragraph above, its line would no
+    // longer begin the verse.
     if (workSpace.IsFile && IsNumeric((line + QLatin1Char(' ')).left(5))) break;
+    if (workSpace.IsFile && n > 1 && reflowHooks.isVerseStart && reflowHooks.isVerseStart(line)) break;
     bool prefixSet = false;
     if (n == 1) {
       prefix = Edit_StrIndent(line);

@@ -70,6 +70,9 @@ struct TParagraphReflowHooks {
   std::function<bool(QStringList& lines)> formatLibrary;
   std::function<bool(uint8_t noteType, TNotePtr module)> isSermon;
   std::function<int32_t()> rightMargin;
+  // True when a line of a source file begins a verse (CheckVerse,
+  // compiler/BMCheckVerses.h): a file's paragraph ends before it.
+  std::function<bool(const QString& line)> isVerseStart;
 };
 TParagraphReflowHooks& ParagraphReflowHooks();
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bookkeeping/BKPrintGui.h"
+#include "compiler/BMCheckVerses.h"
 #include "converters/AutoFmt.h"
 #include "converters/AutoFmtPara.h"
 #include "converters/AutoFmtRefs.h"
@@ -23,6 +24,7 @@
 #include "converters/Sermonix.h"
 #include "core/Common.h"
 #include "core/CrashLog.h"
+#include "core/DLLMisc.h"
 #include "core/Fonts.h"
 #include "core/IoLib.h"
 #include "core/MessageDialog.h"
@@ -292,6 +294,10 @@ void InstallEditor() {
   reflow.formatLibrary = FormatLibrary;
   reflow.isSermon = [](uint8_t noteType, TNotePtr module) { return IsSermonixSermon(noteType, module); };
   reflow.rightMargin = [] { return host.RightMargin(); };
+  reflow.isVerseStart = [](const QString& line) {
+    QString identifier = Token(line, 1);
+    return CheckVerse(identifier, line);
+  };
   EditorCommands().autoFormat = AutoFormat;
   // Set Range of the note import and export runs the search ranges dialog.
   InstallRangeDialog([](QWidget* parent, QString& range, TNotePtr bible) {

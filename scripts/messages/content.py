@@ -601,7 +601,7 @@ lines(167, "Text Editor",
       "Find", "Find &what:", "Find &Next", "Find &Previous", "&Count",
       "In the &note set", "Pre&view", "&Edit",
       "Replace", "Find &what:", "Replace w&ith:", "Find &Next", "&Replace",
-      "Replace and &Next", "Replace &All")
+      "Replace an&d Next", "Replace &All")
 lines(168, "Bible Picture Stories", "&Stories:")
 lines(169, "Bible Picture Story", "&Previous", "&Next")
 lines(170, "Bookmarks", "&Bookmarks:", "&New bookmark:", "&Add", "&Delete", "&Go To")

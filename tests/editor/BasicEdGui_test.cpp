@@ -24,10 +24,12 @@
 
 #include "compiler/BMBldMod.h"
 #include "core/MdiLink.h"
+#include "core/Msgs.h"
 #include "core/QelTypes.h"
 #include "core/ShellServices.h"
 #include "core/StrngLst.h"
 #include "core/VBForms.h"
+#include "core/WinSys.h"
 #include "display/MdiCTL.h"
 #include "display/Mdicform.h"
 #include "display/MwpCntrl.h"
@@ -40,6 +42,8 @@
 #include "platform/Boxes.h"
 #include "platform/WindowMessages.h"
 #include "tests/editor/EditorFixture.h"
+#include "tests/support/AccessKeys.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -301,6 +305,60 @@ TEST_F(BasicEditorTest, ASaveThatFailsAtAnyStepKeepsTheEditorOpenWithItsText) {
   }
   SetSafeSaveHook({});
   EXPECT_GE(failures, 2) << "writing the new text and putting it in place can fail";
+}
+
+// A read-only file is one its owner locked: the save is refused and said so,
+// and the file keeps its text and its lock, as the editor keeps its text.
+TEST_F(BasicEditorTest, SavingAReadOnlyFileIsRefusedAndLeavesTheFileLocked) {
+  const QString path = WriteFile(QStringLiteral("Locked.txt"), "locked text\r\n");
+  ASSERT_TRUE(FileReadOnlySet(path));
+  TBasicEditor* editor = OpenFile(path);
+  ASSERT_NE(editor, nullptr);
+  MemoSetLines(editor->MwpBox, {QStringLiteral("changed text")});
+  capture.boxes.shown.clear();
+  EXPECT_FALSE(editor->TBSaveClick());
+  Settle();
+  ASSERT_EQ(capture.boxes.shown.size(), 1u);
+  EXPECT_TRUE(capture.boxes.shown[0].text.contains(QStringLiteral("ErrorNoteSaveFailed")))
+      << capture.boxes.shown[0].text.toStdString();
+  QStringList onDisk;
+  ASSERT_TRUE(LoadFromFile(onDisk, path));
+  EXPECT_EQ(onDisk, QStringList{QStringLiteral("locked text")});
+  EXPECT_TRUE(IsFileReadOnly(path));
+  EXPECT_EQ(editor->Lines(), QStringList{QStringLiteral("changed text")});
+
+  // Unlocked again, the same text saves.
+  ASSERT_TRUE(FileReadOnlyClr(path));
+  EXPECT_TRUE(editor->TBSaveClick());
+  ASSERT_TRUE(LoadFromFile(onDisk, path));
+  EXPECT_EQ(onDisk, QStringList{QStringLiteral("changed text")});
+  capture.boxes.answers = {Platform::kAnswerNo};
+  EXPECT_TRUE(editor->close());
+  Settle();
+}
+
+// With the captions the program ships, each shown control of the find and
+// the replace panel answers to a letter of its own: Alt+letter shared by two
+// buttons would only move the focus between them and press neither.
+TEST_F(BasicEditorTest, EachControlOfTheFindAndReplacePanelsHasAnAccessKeyOfItsOwn) {
+  ASSERT_EQ(LoadMessages(TestSupport::ShippedMessagesFile()), lmLoaded);
+  TBasicEditor* editor = OpenFile(WriteFile(QStringLiteral("k.txt"), "the lord\r\n"));
+  ASSERT_NE(editor, nullptr);
+  editor->show();
+  editor->TBFindClick();
+  auto* find = editor->findChild<QFrame*>(QStringLiteral("FindMenu"));
+  ASSERT_NE(find, nullptr);
+  ASSERT_TRUE(find->isVisibleTo(editor));
+  const QStringList findClashes = TestSupport::ClashingAccessKeys(*find);
+  EXPECT_TRUE(findClashes.isEmpty()) << findClashes.join(u';').toStdString();
+  editor->TBReplaceClick();
+  auto* replace = editor->findChild<QFrame*>(QStringLiteral("ReplaceMenu"));
+  ASSERT_NE(replace, nullptr);
+  ASSERT_TRUE(replace->isVisibleTo(editor));
+  const QStringList replaceClashes = TestSupport::ClashingAccessKeys(*replace);
+  EXPECT_TRUE(replaceClashes.isEmpty()) << replaceClashes.join(u';').toStdString();
+  EXPECT_TRUE(editor->close());
+  Settle();
 }
 
 TEST_F(BasicEditorTest, DiscardingLeavesTheFileAsItWas) {

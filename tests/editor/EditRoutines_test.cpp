@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 #include <QTemporaryDir>
 
+#include "compiler/BMCheckVerses.h"
+#include "core/DLLMisc.h"
+#include "editor/BMParaNo.h"
 #include "modules/DLLHT.h"
+#include "modules/NoteText.h"
 #include "tests/core/ErrorCapture.h"
 #include "tests/editor/EditorMessages.h"
 #include "tests/modules/NoteFixture.h"
@@ -196,4 +200,77 @@ TEST_F(EditHyperText, AFaultyReferenceIsToldAndOpensNothing) {
   ASSERT_EQ(capture.boxes.shown.size(), 1u);
   EXPECT_EQ(Edit_HyperTextTarget(QStringLiteral("Xyz 3:16"), TPC, 2, 8).action, THyperTextAction::NotALink);
   EXPECT_EQ(capture.boxes.shown.size(), 1u) << "without \"#\" nothing is told";
+}
+
+// The reflow joins a paragraph's lines for the formatter, here one that puts
+// the joined paragraph back as one line. A source file's paragraph ends
+// before the next verse or note header, so neither is joined to the text
+// above it; a note's lines have no such marks.
+TEST(EditRoutines, ReflowJoinsAParagraphUpToTheNextVerseOfAFile) {
+  const TParagraphReflowHooks saved = ParagraphReflowHooks();
+  TParagraphReflowHooks& hooks = ParagraphReflowHooks();
+  hooks.formatParagraph = [](const QString& paragraph, const QString&, QStringList& lines, qsizetype at,
+                             QString&, int32_t, TNotePtr, bool, uint8_t, TNotePtr, int32_t, int32_t) {
+    lines.insert(at, paragraph);
+    return true;
+  };
+  hooks.isVerseStart = [](const QString& line) {
+    QString identifier = Token(line, 1);
+    return CheckVerse(identifier, line);
+  };
+  struct Case {
+    bool isFile;
+    QStringList lines;
+    QStringList reflowed;
+  };
+  const Case cases[] = {
+      {true,
+       {"1:1 In the beginning God", "created the heaven.", "1:2 And the earth was", "without form."},
+       {"1:1 In the beginning God created the heaven.", "1:2 And the earth was", "without form."}},
+      {true,
+       {"3.16 For God so", "loved the world", "3.17 For God sent"},
+       {"3.16 For God so loved the world", "3.17 For God sent"}},
+      {true,
+       {"Text line one", "line two", "00002 Next", " more"},
+       {"Text line one line two", "00002 Next", " more"}},
+      {false, {"As John", "3:16 says"}, {"As John 3:16 says"}},
+      {false, {"The word-", "ing here", ""}, {"The wording here", ""}},
+      {false, {"One \u2014-", "two"}, {"One \u2014- two"}},
+  };
+  for (const Case& c : cases) {
+    TWorkSpace workSpace;
+    workSpace.IsFile = c.isFile;
+    QStringList lines = c.lines;
+    Edit_FormFmt(workSpace, lines, 0, pkProse, 0, false);
+    EXPECT_EQ(lines, c.reflowed) << c.lines.join(u'/').toStdString();
+  }
+  hooks = saved;
+}
+
+// Numbering a text again (as the editor's Number Paragraphs does: marks, then
+// numbers) keeps each paragraph's one number, also where the number stands
+// in the paragraph's first line after an indented block. A bold heading
+// after a block starts a paragraph of its own.
+TEST(EditRoutines, NumberingAgainGivesNoParagraphASecondNumber) {
+  const auto numbered = [](QStringList lines) {
+    Edit_FormatParagraphNumbers(lines, 0);
+    int32_t counter = 0;
+    (void)AddParagraphNumbers(lines, counter, false);
+    return lines;
+  };
+  const QStringList once =
+      numbered({QStringLiteral("Title"), QString(), QStringLiteral("$$ First para"),
+                QStringLiteral("goes on"), QStringLiteral("\\-"), QStringLiteral("  block line"),
+                QStringLiteral("\\+"), QStringLiteral("$$ After the block"), QStringLiteral("more"),
+                QString(), QStringLiteral("$$ Last para"), QStringLiteral("ends")});
+  EXPECT_EQ(once[7], QStringLiteral("\\!\\@2.\\@\\! After the block"));
+  EXPECT_EQ(numbered(once), once);
+
+  const QStringList heading =
+      numbered({QStringLiteral("Title"), QString(), QStringLiteral("First"), QStringLiteral("\\="),
+                QStringLiteral("  block line"), QStringLiteral("\\+"), QStringLiteral("\\\\Heading\\\\"),
+                QStringLiteral("text"), QStringLiteral("end")});
+  EXPECT_EQ(heading[2], QStringLiteral("\\!\\@1.\\@\\! "));
+  EXPECT_EQ(heading[7], QStringLiteral("\\!\\@2.\\@\\! "));
+  EXPECT_EQ(heading[8], QStringLiteral("\\\\Heading\\\\"));
 }
