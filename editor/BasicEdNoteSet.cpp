@@ -8,6 +8,8 @@
 #include <QPushButton>
 
 #include "core/DLLMisc.h"
+#include "core/MessageIds.h"
+#include "core/MessageReads.h"
 #include "core/ShowText.h"
 #include "core/StrngLst.h"
 #include "core/UniCode.h"
@@ -27,6 +29,12 @@ QPushButton* AddButton(QWidget* panel, const char* name, const QString& caption,
   return button;
 }
 
+// Line `index` of the editor's captions, or `fallback` when it is missing.
+QString Caption(const QStringList& captions, int index, const char* fallback) {
+  return index < captions.size() && !captions[index].isEmpty() ? captions[index]
+                                                               : QString::fromUtf8(fallback);
+}
+
 QString Plain(const QString& caption) {
   QString text = caption;
   return text.remove(QLatin1Char('&'));
@@ -39,9 +47,12 @@ TNoteSetPanel::TNoteSetPanel(TBasicEditor& editor) : QObject(&editor), editor_(e
   auto* findMenu = editor.findChild<QFrame*>(QStringLiteral("FindMenu"));
   auto* replaceMenu = editor.findChild<QFrame*>(QStringLiteral("ReplaceMenu"));
   if (findMenu == nullptr || replaceMenu == nullptr) return;
-  FindPreview = AddButton(findMenu, "FindPreviewInNoteSet", QStringLiteral("Preview"), 4, 0);
-  FindEdit = AddButton(findMenu, "FindEditInNoteSet", QStringLiteral("Edit"), 4, 1);
-  ReplacePreview = AddButton(replaceMenu, "ReplacePreviewInNoteSet", QStringLiteral("Preview"), 6, 0);
+  // The editor's captions give the note-set buttons their access keys.
+  const QStringList captions = GetMessageLines(kFormBasicEditor);
+  const QString preview = Caption(captions, 7, "Pre&view");
+  FindPreview = AddButton(findMenu, "FindPreviewInNoteSet", preview, 4, 0);
+  FindEdit = AddButton(findMenu, "FindEditInNoteSet", Caption(captions, 8, "&Edit"), 4, 1);
+  ReplacePreview = AddButton(replaceMenu, "ReplacePreviewInNoteSet", preview, 6, 0);
   ReplaceReplace = AddButton(replaceMenu, "ReplaceReplaceInNoteSet", QStringLiteral("Replace"), 6, 1);
   ReplaceUndo = AddButton(replaceMenu, "ReplaceUndoInNoteSet", QStringLiteral("Undo"), 6, 2);
   for (QPushButton* button : {FindEdit, ReplaceReplace, ReplaceUndo}) button->setEnabled(false);

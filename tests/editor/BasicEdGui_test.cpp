@@ -357,6 +357,12 @@ TEST_F(BasicEditorTest, EachControlOfTheFindAndReplacePanelsHasAnAccessKeyOfItsO
   ASSERT_TRUE(replace->isVisibleTo(editor));
   const QStringList replaceClashes = TestSupport::ClashingAccessKeys(*replace);
   EXPECT_TRUE(replaceClashes.isEmpty()) << replaceClashes.join(u';').toStdString();
+  // The note-set buttons a reader reaches most take keys too.
+  for (const char* name : {"FindPreviewInNoteSet", "FindEditInNoteSet", "ReplacePreviewInNoteSet"}) {
+    auto* button = editor->findChild<QPushButton*>(QLatin1String(name));
+    ASSERT_NE(button, nullptr) << name;
+    EXPECT_TRUE(button->text().contains(u'&')) << name;
+  }
   EXPECT_TRUE(editor->close());
   Settle();
 }
