@@ -225,10 +225,30 @@ int32_t ReplaceAt(QStringList& lines, int32_t offset, const QString& findText, c
 
 int32_t ReplaceAll(QStringList& lines, const QString& findText, const QString& replacement) {
   int32_t count = 0;
-  int32_t offset = 0;
-  while (FindNext(WholeText(lines), findText, offset, false)) {
-    offset = ReplaceAt(lines, offset, findText, replacement);
-    ++count;
+  if (findText.contains(QLatin1Char('\r')) || findText.contains(QLatin1Char('\n'))) {
+    int32_t offset = 0;
+    while (FindNext(WholeText(lines), findText, offset, false)) {
+      offset = ReplaceAt(lines, offset, findText, replacement);
+      ++count;
+    }
+    return count;
+  }
+  // A find text of one line matches within a line: each line is searched on
+  // its own, so that a large file is not joined and searched again after
+  // every replacement. The same rules as ReplaceAt, hit by hit.
+  if (findText.isEmpty()) return 0;
+  const bool smart = IsSmartCaseFind(findText);
+  const bool raiseFirst = !HasCapital(findText);
+  for (QString& line : lines) {
+    QString searched = smart ? ToLower(line) : line;
+    for (qsizetype at = searched.indexOf(findText); at >= 0; at = searched.indexOf(findText, at)) {
+      QString inserted = replacement;
+      if (raiseFirst && IsUpper(line[at]) && !inserted.isEmpty()) inserted[0] = ToUpper(inserted[0]);
+      line.replace(at, findText.size(), inserted);
+      searched.replace(at, findText.size(), smart ? ToLower(inserted) : inserted);
+      at += inserted.size();
+      ++count;
+    }
   }
   return count;
 }

@@ -59,6 +59,27 @@ TEST(BasicEdText, ReplaceKeepsACapitalAndReplaceAllCannotLoop) {
   EXPECT_EQ(lines[1], QStringLiteral("Mercy here"));
 }
 
+// Replace All searches line by line; it must come to what replacing one hit
+// after another in the whole text does.
+TEST(BasicEdText, ReplaceAllGivesWhatReplacingHitByHitGives) {
+  const QStringList text = {QStringLiteral("The LORD is my shepherd; the Lord"), QString(),
+                            QStringLiteral("lordlord LoRd, \u03a3\u03a3 \u03c3"), QStringLiteral("aaaa")};
+  const char* const cases[][2] = {
+      {"lord", "master"}, {"Lord", "God"}, {"lord", "lordship"}, {"lord", ""}, {"aa", "a"},
+      {"the", "THE"},     {"; ", ";\n"},   {"\u03c3", "x"},      {"zz", "y"},
+  };
+  for (const auto& c : cases) {
+    const QString find = QString::fromUtf8(c[0]), replacement = QString::fromUtf8(c[1]);
+    QStringList hitByHit = text;
+    int32_t expected = 0;
+    for (int32_t offset = 0; FindNext(hitByHit.join(kCrLf), find, offset, false); ++expected)
+      offset = ReplaceAt(hitByHit, offset, find, replacement);
+    QStringList all = text;
+    EXPECT_EQ(ReplaceAll(all, find, replacement), expected) << c[0];
+    EXPECT_EQ(all, hitByHit) << c[0];
+  }
+}
+
 TEST(BasicEdText, EnterKeepsTheIndent) {
   // Enter at the end of an indented line (the text box has split it): the
   // new line takes the indent and a blank, the caret after the indent.
