@@ -322,7 +322,17 @@ void TVerseLst::CmdSortClick() {
   SortVerseListUnique(list_);
   ShowList();
   SetOpts();
+  ShowSelectedOrNothing();
   txtBox_->setFocus();
+}
+
+// After the list was rebuilt the pane shows the verse now selected: the one
+// it showed may have moved or gone.
+void TVerseLst::ShowSelectedOrNothing() {
+  if (vrsLst_->count() == 0)
+    vrsTxt_->clear();
+  else
+    ShowSelected();
 }
 
 void TVerseLst::CmdAddListClick() {
@@ -348,6 +358,8 @@ void TVerseLst::CmdLoadClick() {
     SetCaption();
     list_ = UserVerseList.empty() ? EmptyVerseList() : UserVerseList;
     ShowList();
+    SetOpts();
+    ShowSelectedOrNothing();
   }
   SetOpts();
   txtBox_->setFocus();

@@ -66,6 +66,7 @@ class TVerseLst : public TForm {
   void SetOpts();
   void TxtBoxChange();
   void ShowSelected();
+  void ShowSelectedOrNothing();
   int32_t SelectedVerse() const;
   void SetCaption();
 

@@ -101,12 +101,15 @@ TEST_F(VerseListEditor, AddInsertChangeDeleteAndSort) {
   EXPECT_TRUE(boxes_.shown[0].text.contains(QStringLiteral("#Xyz 1:1")));
 
   // Sort removes repeats and disables itself with one item left.
-  Type(dialog, "Ex 1:1");
-  dialog.CmdAddClick();
   Type(dialog, "Ge 1:2");
+  dialog.CmdAddClick();
+  Type(dialog, "Ex 1:1");
   dialog.CmdAddClick();
   dialog.CmdSortClick();
   EXPECT_EQ(Rows(dialog.VrsLst()), (QStringList{QStringLiteral("Ge 1:2"), QStringLiteral("Ex 1:1")}));
+  // The pane follows the selection, not the verse added last.
+  EXPECT_TRUE(dialog.VrsTxt()->toPlainText().startsWith(QStringLiteral("Ge 1:2 ")))
+      << dialog.VrsTxt()->toPlainText().toStdString();
   EXPECT_TRUE(dialog.Button("CmdSort")->isEnabled());
   EXPECT_TRUE(UserVerseList.size() <= 1) << "only OK hands the list over";
 }
@@ -187,6 +190,8 @@ TEST_F(VerseListEditor, ACancelledLoadKeepsTheEditsAndALoadReplacesThem) {
   // had not yet become.
   EXPECT_EQ(dialog.List(), List({kEx1v1, kEx1v1 + 1}));
   EXPECT_TRUE(dialog.windowTitle().endsWith(QStringLiteral("Mine.Lst")));
+  EXPECT_TRUE(dialog.VrsTxt()->toPlainText().startsWith(QStringLiteral("Ex 1:1 ")))
+      << dialog.VrsTxt()->toPlainText().toStdString();
 }
 
 TEST_F(VerseListEditor, SaveToClipboardAndASwitchOfBibleKeepsRowsAndEntriesTogether) {
