@@ -273,7 +273,7 @@ void TAstroCalculator::CalcFromJD() {
   const long double jd = DayNumber();
   CalcAstro(jd);
   const auto show = [&](long double switchDay, int era, QLineEdit* year, int32_t& month, int32_t& day) {
-    const bool gregorian = jd >= switchDay;
+    const bool gregorian = IsGregorianMoment(jd, switchDay, zoneSeconds_);
     const TAstroMoment m = JDtoYMDHM(jd, gregorian, zoneSeconds_);
     month = m.month;
     day = m.day;
@@ -442,7 +442,7 @@ void TAstroCalculator::CalcAstro(long double jd) {
   for (QLineEdit* box : {edStartPartLun_, edStartTotalLun_, edMaxLunarEclipse_, edEndTotalLun_, edEndPartLun_,
                          edSolarEclipseTime2_, edMaxSolarEclipse2_, edSolarEclObservable2_})
     box->clear();
-  const TMoonRun run = CalcMoons(jd, switchDay_, fullMoonPicked_);
+  const TMoonRun run = CalcMoons(jd, switchDay_, zoneSeconds_, fullMoonPicked_);
 
   const auto fill = [this](QListWidget* list, std::vector<long double>& data,
                            const std::array<TMoonPhase, 13>& moons) {

@@ -86,6 +86,13 @@ TAstroMoment JDtoYMDHM(long double jd, bool gregorian, int32_t zoneSeconds) {
   return moment;
 }
 
+bool IsGregorianMoment(long double jd, long double switchDay, int32_t zoneSeconds) {
+  // The same day as JDtoYMDHM shows, with its half minute of rounding.
+  const long double day =
+      std::floor(jd + 0.5L + 1.0L / 2880.0L + static_cast<long double>(zoneSeconds) / 86400.0L);
+  return day >= switchDay;
+}
+
 int32_t DayOfWeekIndex(long double jd, int32_t zoneSeconds) {
   const long double local = jd + static_cast<long double>(zoneSeconds) / 86400.0L;
   return static_cast<int32_t>(static_cast<int64_t>(Int(local + kWeekShift + 1.5L)) % 7);

@@ -204,6 +204,43 @@ TEST_F(AstroCalculator, BCYearsAsWordsOrNegativeNumbersAndTheRange) {
     EXPECT_EQ(box.caption.toStdString(), dialog.windowTitle().toStdString()) << "the box names its dialog";
 }
 
+// A date typed on a country's first Gregorian day stays that date at any
+// hour and in any zone, and so do the moons of that morning.
+TEST_F(AstroCalculator, TheFirstGregorianDayFromItsMidnight) {
+  settings = QStringLiteral("Version_1 2451545 0 0 0 0 0 0 0 0 0 0 0 1 ");
+  TAstroCalculator dialog(settings);
+  struct Case {
+    int country, city;  // city -1: Greenwich Mean Time
+    int year, month, day, hour, minute;
+  };
+  const Case cases[] = {
+      {0, -1, 1582, 10, 15, 0, 0}, {0, -1, 1582, 10, 15, 11, 59}, {0, 1, 1582, 10, 15, 1, 0},
+      {0, 17, 1582, 10, 4, 20, 0}, {4, -1, 1752, 9, 14, 6, 30},   {4, -1, 1752, 9, 2, 23, 59},
+      {7, -1, 1918, 2, 14, 0, 0},
+  };
+  for (const Case& c : cases) {
+    dialog.CountryChange(c.country);
+    if (c.city >= 0) dialog.Cities()->setCurrentIndex(c.city);
+    dialog.TimeModeClick(c.city >= 0 ? 2 : 0);
+    SetDate(dialog, QString::number(c.year), c.month, c.day, c.hour, c.minute);
+    const std::string typed = std::to_string(c.year) + '-' + std::to_string(c.month) + '-' +
+                              std::to_string(c.day) + ' ' + std::to_string(c.hour) + 'h';
+    EXPECT_EQ(dialog.Day()->text(), QString::number(c.day)) << typed;
+    EXPECT_EQ(dialog.Month()->currentIndex(), c.month - 1) << typed;
+    EXPECT_EQ(dialog.Hour()->text(), QString::number(c.hour)) << typed;
+  }
+  EXPECT_TRUE(boxes.shown.empty());
+
+  // The day number of 15 October 1582 at 0h 00m Greenwich Mean Time.
+  dialog.CountryChange(0);
+  dialog.TimeModeClick(0);
+  dialog.JulianDayBox()->setText(QStringLiteral("2299160.5"));
+  dialog.CalcFromJulianDay();
+  EXPECT_EQ(dialog.Day()->text(), QStringLiteral("15"));
+  EXPECT_EQ(dialog.TypeOfCalendar()->text(), QStringLiteral("Gregorian"));
+  EXPECT_EQ(dialog.DayOfWeek()->currentText(), QStringLiteral("Friday"));
+}
+
 // The dialog opens with the year box ready for typing, whatever page it
 // comes back on, so that the digits a reader types land in a date box.
 TEST_F(AstroCalculator, OpensWithTheYearReadyForTyping) {

@@ -60,6 +60,19 @@ TEST(AstroRtns, DatesAgreeWithQtsCalendarsBothWays) {
   }
 }
 
+// The first Gregorian day begins at its midnight in the zone, though its day
+// number stands for its noon.
+TEST(AstroRtns, TheFirstGregorianDayBeginsAtMidnight) {
+  constexpr int32_t kJerusalem = 8451;
+  EXPECT_TRUE(IsGregorianMoment(2299160.5L, kSwitch1582, 0)) << "15 October 1582 0h 00m";
+  EXPECT_FALSE(IsGregorianMoment(2299160.49L, kSwitch1582, 0)) << "4 October 1582 23h 46m";
+  EXPECT_TRUE(IsGregorianMoment(2299160.41L, kSwitch1582, kJerusalem)) << "0h 11m in Jerusalem";
+  EXPECT_FALSE(IsGregorianMoment(2299160.52L, kSwitch1582, -18000)) << "still 4 October at UTC-5";
+  const TAstroMoment shown = JDtoYMDHM(2299160.5L, IsGregorianMoment(2299160.5L, kSwitch1582, 0), 0);
+  EXPECT_EQ(shown.day, 15);
+  EXPECT_EQ(shown.month, 10);
+}
+
 TEST(AstroRtns, TimesOfDayAndZones) {
   const struct {
     long double jd;
