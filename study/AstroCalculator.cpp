@@ -260,6 +260,12 @@ bool TAstroCalculator::CalcJulGreg() {
     (void)MessageBox(kRangeMessage, mtInformation, 0, windowTitle());
     return false;
   }
+  // 31 April, or a day the country's switch to the Gregorian calendar left
+  // out, would be read as a day of another month or calendar.
+  if (!IsDayOfCalendar(switchDay_, yearAD, month, *day)) {
+    (void)MessageBox(QStringLiteral("Wrong day input!"), mtInformation, 0, windowTitle());
+    return false;
+  }
   const TJulianDay jd = JulianDay(switchDay_, yearAD, month, *day, Number(edHour_->text()).value_or(0),
                                   Number(edMinute_->text()).value_or(0), zoneSeconds_);
   edJulianDay_->setText(JulianDayText(jd.jd));
@@ -334,7 +340,20 @@ void TAstroCalculator::SpinYear(int step) {
   int32_t year = BC2Normal(edYear_->text(), style_).value_or(1999) + step;
   if (year == 0) year = step;  // no year 0 between 1 BC and AD 1
   edYear_->setText(QString::number(year));
+  KeepDayInMonth();
   CalcAllFromJulGreg();
+}
+
+void TAstroCalculator::KeepDayInMonth() {
+  // A month on from 31 January is the last day of February, not 3 March.
+  const std::optional<int32_t> day = Number(edDay_->text());
+  const std::optional<int32_t> year = BC2Normal(edYear_->text(), style_);
+  if (!day || !year || *year == 0) return;
+  const int32_t month = std::max(0, static_cast<int>(monthNames_.indexOf(cbMonth_->currentText()))) + 1;
+  const int32_t yearAD = EraToAD(*year, month, *day, EpochText(cbIniDate_->currentIndex()));
+  int32_t last = *day;
+  while (last > 28 && !IsDayOfCalendar(switchDay_, yearAD, month, last)) --last;
+  edDay_->setText(QString::number(last));
 }
 
 void TAstroCalculator::SpinMonth(int step) {
@@ -346,6 +365,7 @@ void TAstroCalculator::SpinMonth(int step) {
     edYear_->setText(QString::number(year));
   }
   cbMonth_->setCurrentIndex(month);
+  KeepDayInMonth();
   CalcAllFromJulGreg();
 }
 
@@ -589,6 +609,7 @@ void TAstroCalculator::CalcFromCycles() {
     return;
   }
   edYear_->setText(QString::number(year));
+  KeepDayInMonth();
   CalcAllFromJulGreg();
 }
 
@@ -621,5 +642,6 @@ void TAstroCalculator::CalcFromOlympiade() {
     return;
   }
   edYear_->setText(QString::number(result));
+  KeepDayInMonth();
   CalcAllFromJulGreg();
 }

@@ -241,6 +241,40 @@ TEST_F(AstroCalculator, TheFirstGregorianDayFromItsMidnight) {
   EXPECT_EQ(dialog.DayOfWeek()->currentText(), QStringLiteral("Friday"));
 }
 
+// A day its month or its country's calendar does not have is refused; a
+// change of the month or the year keeps the day within the month.
+TEST_F(AstroCalculator, DaysTheCalendarDoesNotHave) {
+  settings = QStringLiteral("Version_1 2451545 0 0 0 0 0 0 0 0 0 0 0 1 ");
+  TAstroCalculator dialog(settings);
+  struct Case {
+    int country;
+    int year, month, day;
+  };
+  const Case cases[] = {
+      {0, 2023, 4, 31}, {0, 1900, 2, 29}, {0, 1582, 10, 10}, {4, 1752, 9, 3}, {0, 2023, 6, 0},
+  };
+  size_t refused = 0;
+  for (const Case& c : cases) {
+    SetDate(dialog, QStringLiteral("2000"), 1, 1);
+    dialog.CountryChange(c.country);
+    SetDate(dialog, QString::number(c.year), c.month, c.day);
+    ASSERT_EQ(boxes.shown.size(), ++refused) << c.year << '-' << c.month << '-' << c.day;
+    EXPECT_EQ(boxes.shown.back().text, QStringLiteral("Wrong day input!"));
+    EXPECT_EQ(dialog.JulianDayBox()->text(), QStringLiteral("2451545")) << "nothing computed";
+    EXPECT_EQ(dialog.Day()->text(), QString::number(c.day)) << "kept as typed";
+  }
+
+  SetDate(dialog, QStringLiteral("2001"), 1, 31);
+  dialog.SpinMonth(1);
+  EXPECT_EQ(dialog.Month()->currentText(), QStringLiteral("February"));
+  EXPECT_EQ(dialog.Day()->text(), QStringLiteral("28"));
+  SetDate(dialog, QStringLiteral("2000"), 2, 29);
+  dialog.SpinYear(1);
+  EXPECT_EQ(dialog.Day()->text(), QStringLiteral("28"));
+  EXPECT_EQ(dialog.Year()->text(), QStringLiteral("2001"));
+  EXPECT_EQ(boxes.shown.size(), refused);
+}
+
 // The dialog opens with the year box ready for typing, whatever page it
 // comes back on, so that the digits a reader types land in a date box.
 TEST_F(AstroCalculator, OpensWithTheYearReadyForTyping) {
