@@ -266,8 +266,17 @@ bool TAstroCalculator::CalcJulGreg() {
     (void)MessageBox(QStringLiteral("Wrong day input!"), mtInformation, 0, windowTitle());
     return false;
   }
-  const TJulianDay jd = JulianDay(switchDay_, yearAD, month, *day, Number(edHour_->text()).value_or(0),
-                                  Number(edMinute_->text()).value_or(0), zoneSeconds_);
+  // An empty hour or minute is 0; words are refused, not taken for 0.
+  const auto time = [](const QLineEdit* box) {
+    return box->text().trimmed().isEmpty() ? std::optional<int32_t>(0) : Number(box->text());
+  };
+  const std::optional<int32_t> hour = time(edHour_);
+  const std::optional<int32_t> minute = time(edMinute_);
+  if (!hour || !minute) {
+    (void)MessageBox(QStringLiteral("Wrong time input!"), mtInformation, 0, windowTitle());
+    return false;
+  }
+  const TJulianDay jd = JulianDay(switchDay_, yearAD, month, *day, *hour, *minute, zoneSeconds_);
   edJulianDay_->setText(JulianDayText(jd.jd));
   edLeap_->setText(QString::number(jd.leap));
   edLeap2_->setText(QString::number(jd.leap));

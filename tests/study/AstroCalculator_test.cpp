@@ -275,6 +275,29 @@ TEST_F(AstroCalculator, DaysTheCalendarDoesNotHave) {
   EXPECT_EQ(boxes.shown.size(), refused);
 }
 
+// Words in the hour or the minute box are refused rather than read as 0; an
+// empty box is 0.
+TEST_F(AstroCalculator, AnUnreadableTimeIsRefused) {
+  settings = QStringLiteral("Version_1 2451545 0 0 0 0 0 0 0 0 0 0 0 1 ");
+  TAstroCalculator dialog(settings);
+  dialog.Hour()->setText(QStringLiteral("noon"));
+  dialog.CalcAllFromJulGreg();
+  ASSERT_EQ(boxes.shown.size(), 1U);
+  EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Wrong time input!"));
+  EXPECT_EQ(dialog.Hour()->text(), QStringLiteral("noon")) << "kept as typed";
+  EXPECT_EQ(dialog.JulianDayBox()->text(), QStringLiteral("2451545")) << "nothing computed";
+  dialog.Hour()->setText(QStringLiteral("6"));
+  dialog.Minute()->setText(QStringLiteral("3o"));
+  dialog.CalcAllFromJulGreg();
+  EXPECT_EQ(boxes.shown.size(), 2U);
+  EXPECT_EQ(dialog.JulianDayBox()->text(), QStringLiteral("2451545"));
+  dialog.Minute()->clear();
+  dialog.CalcAllFromJulGreg();
+  EXPECT_EQ(boxes.shown.size(), 2U);
+  EXPECT_EQ(dialog.JulianDayBox()->text(), QStringLiteral("2451544.75")) << "1 January 2000, 6h 00m";
+  EXPECT_EQ(dialog.Minute()->text(), QStringLiteral("0"));
+}
+
 // The dialog opens with the year box ready for typing, whatever page it
 // comes back on, so that the digits a reader types land in a date box.
 TEST_F(AstroCalculator, OpensWithTheYearReadyForTyping) {
