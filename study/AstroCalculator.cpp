@@ -260,8 +260,23 @@ bool TAstroCalculator::CalcJulGreg() {
     (void)MessageBox(kRangeMessage, mtInformation, 0, windowTitle());
     return false;
   }
-  const TJulianDay jd = JulianDay(switchDay_, yearAD, month, *day, Number(edHour_->text()).value_or(0),
-                                  Number(edMinute_->text()).value_or(0), zoneSeconds_);
+  // 31 April, or a day the country's switch to the Gregorian calendar left
+  // out, would be read as a day of another month or calendar.
+  if (!IsDayOfCalendar(switchDay_, yearAD, month, *day)) {
+    (void)MessageBox(QStringLiteral("Wrong day input!"), mtInformation, 0, windowTitle());
+    return false;
+  }
+  // An empty hour or minute is 0; words are refused, not taken for 0.
+  const auto time = [](const QLineEdit* box) {
+    return box->text().trimmed().isEmpty() ? std::optional<int32_t>(0) : Number(box->text());
+  };
+  const std::optional<int32_t> hour = time(edHour_);
+  const std::optional<int32_t> minute = time(edMinute_);
+  if (!hour || !minute) {
+    (void)MessageBox(QStringLiteral("Wrong time input!"), mtInformation, 0, windowTitle());
+    return false;
+  }
+  const TJulianDay jd = JulianDay(switchDay_, yearAD, month, *day, *hour, *minute, zoneSeconds_);
   edJulianDay_->setText(JulianDayText(jd.jd));
   edLeap_->setText(QString::number(jd.leap));
   edLeap2_->setText(QString::number(jd.leap));
@@ -273,7 +288,7 @@ void TAstroCalculator::CalcFromJD() {
   const long double jd = DayNumber();
   CalcAstro(jd);
   const auto show = [&](long double switchDay, int era, QLineEdit* year, int32_t& month, int32_t& day) {
-    const bool gregorian = jd >= switchDay;
+    const bool gregorian = IsGregorianMoment(jd, switchDay, zoneSeconds_);
     const TAstroMoment m = JDtoYMDHM(jd, gregorian, zoneSeconds_);
     month = m.month;
     day = m.day;
@@ -334,7 +349,20 @@ void TAstroCalculator::SpinYear(int step) {
   int32_t year = BC2Normal(edYear_->text(), style_).value_or(1999) + step;
   if (year == 0) year = step;  // no year 0 between 1 BC and AD 1
   edYear_->setText(QString::number(year));
+  KeepDayInMonth();
   CalcAllFromJulGreg();
+}
+
+void TAstroCalculator::KeepDayInMonth() {
+  // A month on from 31 January is the last day of February, not 3 March.
+  const std::optional<int32_t> day = Number(edDay_->text());
+  const std::optional<int32_t> year = BC2Normal(edYear_->text(), style_);
+  if (!day || !year || *year == 0) return;
+  const int32_t month = std::max(0, static_cast<int>(monthNames_.indexOf(cbMonth_->currentText()))) + 1;
+  const int32_t yearAD = EraToAD(*year, month, *day, EpochText(cbIniDate_->currentIndex()));
+  int32_t last = *day;
+  while (last > 28 && !IsDayOfCalendar(switchDay_, yearAD, month, last)) --last;
+  edDay_->setText(QString::number(last));
 }
 
 void TAstroCalculator::SpinMonth(int step) {
@@ -346,6 +374,7 @@ void TAstroCalculator::SpinMonth(int step) {
     edYear_->setText(QString::number(year));
   }
   cbMonth_->setCurrentIndex(month);
+  KeepDayInMonth();
   CalcAllFromJulGreg();
 }
 
@@ -442,7 +471,7 @@ void TAstroCalculator::CalcAstro(long double jd) {
   for (QLineEdit* box : {edStartPartLun_, edStartTotalLun_, edMaxLunarEclipse_, edEndTotalLun_, edEndPartLun_,
                          edSolarEclipseTime2_, edMaxSolarEclipse2_, edSolarEclObservable2_})
     box->clear();
-  const TMoonRun run = CalcMoons(jd, switchDay_, fullMoonPicked_);
+  const TMoonRun run = CalcMoons(jd, switchDay_, zoneSeconds_, fullMoonPicked_);
 
   const auto fill = [this](QListWidget* list, std::vector<long double>& data,
                            const std::array<TMoonPhase, 13>& moons) {
@@ -589,6 +618,7 @@ void TAstroCalculator::CalcFromCycles() {
     return;
   }
   edYear_->setText(QString::number(year));
+  KeepDayInMonth();
   CalcAllFromJulGreg();
 }
 
@@ -621,5 +651,6 @@ void TAstroCalculator::CalcFromOlympiade() {
     return;
   }
   edYear_->setText(QString::number(result));
+  KeepDayInMonth();
   CalcAllFromJulGreg();
 }

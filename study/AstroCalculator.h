@@ -146,6 +146,9 @@ class TAstroCalculator : public TForm {
   void CalcCycles();
   void CalcOlympiade();
   void ShowCycleAndOlympiad();
+  // A day above 28 that the month of the boxes lacks in that year becomes
+  // its last day (after the year or the month changed).
+  void KeepDayInMonth();
   // The date of the main boxes: AD year (astronomical), month, day.
   struct TBoxDate {
     int32_t yearAD = 0;

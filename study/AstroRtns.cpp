@@ -86,6 +86,20 @@ TAstroMoment JDtoYMDHM(long double jd, bool gregorian, int32_t zoneSeconds) {
   return moment;
 }
 
+bool IsGregorianMoment(long double jd, long double switchDay, int32_t zoneSeconds) {
+  // The same day as JDtoYMDHM shows, with its half minute of rounding.
+  const long double day =
+      std::floor(jd + 0.5L + 1.0L / 2880.0L + static_cast<long double>(zoneSeconds) / 86400.0L);
+  return day >= switchDay;
+}
+
+bool IsDayOfCalendar(long double switchDay, int32_t year, int32_t month, int32_t day) {
+  if (month < 1 || month > 12 || day < 1 || day > 31) return false;
+  const long double jd = JulianDay(switchDay, year, month, day, 12, 0, 0).jd;
+  const TAstroMoment back = JDtoYMDHM(jd, IsGregorianMoment(jd, switchDay, 0), 0);
+  return back.year == year && back.month == month && back.day == day;
+}
+
 int32_t DayOfWeekIndex(long double jd, int32_t zoneSeconds) {
   const long double local = jd + static_cast<long double>(zoneSeconds) / 86400.0L;
   return static_cast<int32_t>(static_cast<int64_t>(Int(local + kWeekShift + 1.5L)) % 7);

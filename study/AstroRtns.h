@@ -42,6 +42,17 @@ struct TAstroMoment {
 // calendar; a JD below 0 is moved on by whole periods of 2800 years.
 TAstroMoment JDtoYMDHM(long double jd, bool gregorian, int32_t zoneSeconds);
 
+// Whether a moment is shown in the Gregorian calendar of a country whose
+// first Gregorian day has the day number `switchDay`: from the midnight that
+// begins that day in the zone, as the date shown changes, not from the noon
+// the day number stands for.
+bool IsGregorianMoment(long double jd, long double switchDay, int32_t zoneSeconds);
+
+// Whether a date (year astronomical) is a day of the calendar a country
+// keeps on it: not 31 April, not 29 February of a common year, and not one
+// of the days its switch to the Gregorian calendar left out.
+bool IsDayOfCalendar(long double switchDay, int32_t year, int32_t month, int32_t day);
+
 // Whether a JD lies in the calendar's range, 1 January 10000 BC (Julian) to
 // 31 December AD 10000 (Gregorian).
 bool InCalendarRange(long double jd);

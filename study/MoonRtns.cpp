@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "study/AstroRtns.h"
+
 namespace {
 
 constexpr long double kSynodicMonth = 29.53058868L;
@@ -88,7 +90,7 @@ int32_t SolarZone(long double gamma) {
 
 }  // namespace
 
-TMoonRun CalcMoons(long double jd, long double switchDay, bool& fullMoonPicked) {
+TMoonRun CalcMoons(long double jd, long double switchDay, int32_t zoneSeconds, bool& fullMoonPicked) {
   long double k = (jd - 2415021.0L) / kSynodicMonth;
   // A picked full moon is used by this run only, whether it moved the start
   // or not.
@@ -108,7 +110,7 @@ TMoonRun CalcMoons(long double jd, long double switchDay, bool& fullMoonPicked) 
       const bool possible = std::fabs(Sin(a.f)) < 0.36L;
       TMoonPhase& phase = full ? run.fullMoons[static_cast<size_t>(i)] : run.newMoons[static_cast<size_t>(i)];
       phase.time = jde + PhaseCorrection(a, t) - deltaT;
-      phase.gregorian = phase.time >= switchDay;
+      phase.gregorian = IsGregorianMoment(phase.time, switchDay, zoneSeconds);
       if (!possible) continue;
       const TEclipseGeometry g = Geometry(a, jde, t, deltaT);
       const long double gamma = std::fabs(g.gamma);
@@ -117,7 +119,7 @@ TMoonRun CalcMoons(long double jd, long double switchDay, bool& fullMoonPicked) 
         TSolarEclipse eclipse;
         eclipse.row = i;
         eclipse.time = g.greatest;
-        eclipse.gregorian = g.greatest >= switchDay;
+        eclipse.gregorian = IsGregorianMoment(g.greatest, switchDay, zoneSeconds);
         eclipse.zone = SolarZone(g.gamma);
         eclipse.central = gamma <= 0.9972L + std::fabs(g.u);
         eclipse.magnitude = eclipse.central ? 1.0L : (1.5432L + g.u - gamma) / (0.546L + 2 * g.u);
@@ -144,7 +146,7 @@ TMoonRun CalcMoons(long double jd, long double switchDay, bool& fullMoonPicked) 
       TLunarEclipse eclipse;
       eclipse.row = i;
       eclipse.maximum = g.greatest;
-      eclipse.gregorian = g.greatest >= switchDay;
+      eclipse.gregorian = IsGregorianMoment(g.greatest, switchDay, zoneSeconds);
       eclipse.penumbralMagnitude = penumbral;
       eclipse.umbralMagnitude = umbral;
       if (umbral > 0) {

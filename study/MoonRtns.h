@@ -25,7 +25,7 @@ enum class TEclipseMark {
 
 struct TMoonPhase {
   long double time = 0;    // JD, Universal Time
-  bool gregorian = false;  // at or after the switch day
+  bool gregorian = false;  // on or after the switch day in the zone
   TEclipseMark mark = TEclipseMark::None;
 };
 
@@ -59,5 +59,6 @@ struct TMoonRun {
 
 // The run from the new moon nearest `jd`. With `fullMoonPicked` set (the
 // reader picked a full moon whose time is `jd`) the run starts so that the
-// picked full moon comes first; the flag is cleared.
-TMoonRun CalcMoons(long double jd, long double switchDay, bool& fullMoonPicked);
+// picked full moon comes first; the flag is cleared. A time is Gregorian
+// from the start of the switch day in the zone the times are shown in.
+TMoonRun CalcMoons(long double jd, long double switchDay, int32_t zoneSeconds, bool& fullMoonPicked);

@@ -204,6 +204,100 @@ TEST_F(AstroCalculator, BCYearsAsWordsOrNegativeNumbersAndTheRange) {
     EXPECT_EQ(box.caption.toStdString(), dialog.windowTitle().toStdString()) << "the box names its dialog";
 }
 
+// A date typed on a country's first Gregorian day stays that date at any
+// hour and in any zone, and so do the moons of that morning.
+TEST_F(AstroCalculator, TheFirstGregorianDayFromItsMidnight) {
+  settings = QStringLiteral("Version_1 2451545 0 0 0 0 0 0 0 0 0 0 0 1 ");
+  TAstroCalculator dialog(settings);
+  struct Case {
+    int country, city;  // city -1: Greenwich Mean Time
+    int year, month, day, hour, minute;
+  };
+  const Case cases[] = {
+      {0, -1, 1582, 10, 15, 0, 0}, {0, -1, 1582, 10, 15, 11, 59}, {0, 1, 1582, 10, 15, 1, 0},
+      {0, 17, 1582, 10, 4, 20, 0}, {4, -1, 1752, 9, 14, 6, 30},   {4, -1, 1752, 9, 2, 23, 59},
+      {7, -1, 1918, 2, 14, 0, 0},
+  };
+  for (const Case& c : cases) {
+    dialog.CountryChange(c.country);
+    if (c.city >= 0) dialog.Cities()->setCurrentIndex(c.city);
+    dialog.TimeModeClick(c.city >= 0 ? 2 : 0);
+    SetDate(dialog, QString::number(c.year), c.month, c.day, c.hour, c.minute);
+    const std::string typed = std::to_string(c.year) + '-' + std::to_string(c.month) + '-' +
+                              std::to_string(c.day) + ' ' + std::to_string(c.hour) + 'h';
+    EXPECT_EQ(dialog.Day()->text(), QString::number(c.day)) << typed;
+    EXPECT_EQ(dialog.Month()->currentIndex(), c.month - 1) << typed;
+    EXPECT_EQ(dialog.Hour()->text(), QString::number(c.hour)) << typed;
+  }
+  EXPECT_TRUE(boxes.shown.empty());
+
+  // The day number of 15 October 1582 at 0h 00m Greenwich Mean Time.
+  dialog.CountryChange(0);
+  dialog.TimeModeClick(0);
+  dialog.JulianDayBox()->setText(QStringLiteral("2299160.5"));
+  dialog.CalcFromJulianDay();
+  EXPECT_EQ(dialog.Day()->text(), QStringLiteral("15"));
+  EXPECT_EQ(dialog.TypeOfCalendar()->text(), QStringLiteral("Gregorian"));
+  EXPECT_EQ(dialog.DayOfWeek()->currentText(), QStringLiteral("Friday"));
+}
+
+// A day its month or its country's calendar does not have is refused; a
+// change of the month or the year keeps the day within the month.
+TEST_F(AstroCalculator, DaysTheCalendarDoesNotHave) {
+  settings = QStringLiteral("Version_1 2451545 0 0 0 0 0 0 0 0 0 0 0 1 ");
+  TAstroCalculator dialog(settings);
+  struct Case {
+    int country;
+    int year, month, day;
+  };
+  const Case cases[] = {
+      {0, 2023, 4, 31}, {0, 1900, 2, 29}, {0, 1582, 10, 10}, {4, 1752, 9, 3}, {0, 2023, 6, 0},
+  };
+  size_t refused = 0;
+  for (const Case& c : cases) {
+    SetDate(dialog, QStringLiteral("2000"), 1, 1);
+    dialog.CountryChange(c.country);
+    SetDate(dialog, QString::number(c.year), c.month, c.day);
+    ASSERT_EQ(boxes.shown.size(), ++refused) << c.year << '-' << c.month << '-' << c.day;
+    EXPECT_EQ(boxes.shown.back().text, QStringLiteral("Wrong day input!"));
+    EXPECT_EQ(dialog.JulianDayBox()->text(), QStringLiteral("2451545")) << "nothing computed";
+    EXPECT_EQ(dialog.Day()->text(), QString::number(c.day)) << "kept as typed";
+  }
+
+  SetDate(dialog, QStringLiteral("2001"), 1, 31);
+  dialog.SpinMonth(1);
+  EXPECT_EQ(dialog.Month()->currentText(), QStringLiteral("February"));
+  EXPECT_EQ(dialog.Day()->text(), QStringLiteral("28"));
+  SetDate(dialog, QStringLiteral("2000"), 2, 29);
+  dialog.SpinYear(1);
+  EXPECT_EQ(dialog.Day()->text(), QStringLiteral("28"));
+  EXPECT_EQ(dialog.Year()->text(), QStringLiteral("2001"));
+  EXPECT_EQ(boxes.shown.size(), refused);
+}
+
+// Words in the hour or the minute box are refused rather than read as 0; an
+// empty box is 0.
+TEST_F(AstroCalculator, AnUnreadableTimeIsRefused) {
+  settings = QStringLiteral("Version_1 2451545 0 0 0 0 0 0 0 0 0 0 0 1 ");
+  TAstroCalculator dialog(settings);
+  dialog.Hour()->setText(QStringLiteral("noon"));
+  dialog.CalcAllFromJulGreg();
+  ASSERT_EQ(boxes.shown.size(), 1U);
+  EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Wrong time input!"));
+  EXPECT_EQ(dialog.Hour()->text(), QStringLiteral("noon")) << "kept as typed";
+  EXPECT_EQ(dialog.JulianDayBox()->text(), QStringLiteral("2451545")) << "nothing computed";
+  dialog.Hour()->setText(QStringLiteral("6"));
+  dialog.Minute()->setText(QStringLiteral("3o"));
+  dialog.CalcAllFromJulGreg();
+  EXPECT_EQ(boxes.shown.size(), 2U);
+  EXPECT_EQ(dialog.JulianDayBox()->text(), QStringLiteral("2451545"));
+  dialog.Minute()->clear();
+  dialog.CalcAllFromJulGreg();
+  EXPECT_EQ(boxes.shown.size(), 2U);
+  EXPECT_EQ(dialog.JulianDayBox()->text(), QStringLiteral("2451544.75")) << "1 January 2000, 6h 00m";
+  EXPECT_EQ(dialog.Minute()->text(), QStringLiteral("0"));
+}
+
 // The dialog opens with the year box ready for typing, whatever page it
 // comes back on, so that the digits a reader types land in a date box.
 TEST_F(AstroCalculator, OpensWithTheYearReadyForTyping) {

@@ -60,6 +60,65 @@ TEST(AstroRtns, DatesAgreeWithQtsCalendarsBothWays) {
   }
 }
 
+// Which days each country's calendar has, from the dates of its switch:
+// Italy left out 5 to 14 October 1582, Great Britain 3 to 13 September 1752,
+// the Protestant German states 19 to 29 February 1700 and Russia 1 to 13
+// February 1918.
+TEST(AstroRtns, DaysOfEachCountrysCalendar) {
+  constexpr long double kBritain = 2361222, kProtestantGermany = 2342032, kRussia = 2421639;
+  struct Case {
+    long double switchDay;
+    int32_t year, month, day;  // astronomical year
+    bool exists;
+  };
+  const Case cases[] = {
+      {kSwitch1582, 1582, 10, 4, true},
+      {kSwitch1582, 1582, 10, 5, false},
+      {kSwitch1582, 1582, 10, 14, false},
+      {kSwitch1582, 1582, 10, 15, true},
+      {kSwitch1582, 1700, 2, 29, false},
+      {kSwitch1582, 1900, 2, 29, false},
+      {kSwitch1582, 2000, 2, 29, true},
+      {kSwitch1582, 2023, 4, 31, false},
+      {kSwitch1582, 2023, 4, 30, true},
+      {kSwitch1582, 2023, 12, 0, false},
+      {kSwitch1582, 2023, 13, 1, false},
+      {kBritain, 1700, 2, 29, true},
+      {kBritain, 1752, 9, 2, true},
+      {kBritain, 1752, 9, 3, false},
+      {kBritain, 1752, 9, 13, false},
+      {kBritain, 1752, 9, 14, true},
+      {kProtestantGermany, 1700, 2, 18, true},
+      {kProtestantGermany, 1700, 2, 19, false},
+      {kProtestantGermany, 1700, 2, 29, false},
+      {kProtestantGermany, 1700, 3, 1, true},
+      {kRussia, 1918, 1, 31, true},
+      {kRussia, 1918, 2, 1, false},
+      {kRussia, 1918, 2, 13, false},
+      {kRussia, 1918, 2, 14, true},
+      {kSwitch1582, 0, 2, 29, true},  // 1 BC, a leap year of the Julian calendar
+      {kSwitch1582, -1, 2, 29, false},
+      {kSwitch1582, -43, 3, 15, true},
+      {kSwitch1582, -4712, 1, 1, true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(IsDayOfCalendar(c.switchDay, c.year, c.month, c.day), c.exists)
+        << static_cast<double>(c.switchDay) << ' ' << c.year << '-' << c.month << '-' << c.day;
+}
+
+// The first Gregorian day begins at its midnight in the zone, though its day
+// number stands for its noon.
+TEST(AstroRtns, TheFirstGregorianDayBeginsAtMidnight) {
+  constexpr int32_t kJerusalem = 8451;
+  EXPECT_TRUE(IsGregorianMoment(2299160.5L, kSwitch1582, 0)) << "15 October 1582 0h 00m";
+  EXPECT_FALSE(IsGregorianMoment(2299160.49L, kSwitch1582, 0)) << "4 October 1582 23h 46m";
+  EXPECT_TRUE(IsGregorianMoment(2299160.41L, kSwitch1582, kJerusalem)) << "0h 11m in Jerusalem";
+  EXPECT_FALSE(IsGregorianMoment(2299160.52L, kSwitch1582, -18000)) << "still 4 October at UTC-5";
+  const TAstroMoment shown = JDtoYMDHM(2299160.5L, IsGregorianMoment(2299160.5L, kSwitch1582, 0), 0);
+  EXPECT_EQ(shown.day, 15);
+  EXPECT_EQ(shown.month, 10);
+}
+
 TEST(AstroRtns, TimesOfDayAndZones) {
   const struct {
     long double jd;

@@ -77,7 +77,7 @@ TEST(MoonRtns, MoonsOf2000To2030AgreeWithTheFullAlgorithm) {
   int compared = 0;
   for (long double jd = from; jd < to; jd += 365) {
     bool picked = false;
-    const TMoonRun run = CalcMoons(jd, kSwitch1582, picked);
+    const TMoonRun run = CalcMoons(jd, kSwitch1582, 0, picked);
     for (int i = 0; i < 13; ++i) {
       for (const bool full : {false, true}) {
         const TMoonPhase& phase =
@@ -103,7 +103,7 @@ TEST(MoonRtns, MoonsOf2000To2030AgreeWithTheFullAlgorithm) {
 TEST(MoonRtns, TheRunStartsAtTheNearestNewMoon) {
   bool picked = false;
   const long double jd = QDate(2000, 1, 1).toJulianDay();
-  const TMoonRun run = CalcMoons(jd, kSwitch1582, picked);
+  const TMoonRun run = CalcMoons(jd, kSwitch1582, 0, picked);
   // New moon 6 January 2000 18:14 UT, full moon 21 January 2000 4:40 UT.
   EXPECT_NEAR(static_cast<double>(run.newMoons[0].time), QDate(2000, 1, 6).toJulianDay() - 0.5 + 18.23 / 24,
               0.005);
@@ -114,18 +114,18 @@ TEST(MoonRtns, TheRunStartsAtTheNearestNewMoon) {
     EXPECT_GT(run.fullMoons[static_cast<size_t>(i)].time, run.newMoons[static_cast<size_t>(i)].time);
   }
   // From a day just before the sixth new moon the run starts there.
-  const TMoonRun later = CalcMoons(run.newMoons[5].time - 3, kSwitch1582, picked);
+  const TMoonRun later = CalcMoons(run.newMoons[5].time - 3, kSwitch1582, 0, picked);
   EXPECT_NEAR(static_cast<double>(later.newMoons[0].time), static_cast<double>(run.newMoons[5].time),
               kMinute);
 }
 
 TEST(MoonRtns, APickedFullMoonComesFirst) {
   bool picked = false;
-  const TMoonRun run = CalcMoons(QDate(2000, 1, 1).toJulianDay(), kSwitch1582, picked);
+  const TMoonRun run = CalcMoons(QDate(2000, 1, 1).toJulianDay(), kSwitch1582, 0, picked);
   for (const int row : {0, 3, 12}) {
     bool pick = true;
     const long double fullMoon = run.fullMoons[static_cast<size_t>(row)].time;
-    const TMoonRun next = CalcMoons(fullMoon, kSwitch1582, pick);
+    const TMoonRun next = CalcMoons(fullMoon, kSwitch1582, 0, pick);
     EXPECT_NEAR(static_cast<double>(next.fullMoons[0].time), static_cast<double>(fullMoon), kMinute) << row;
     EXPECT_FALSE(pick);
   }
@@ -133,7 +133,7 @@ TEST(MoonRtns, APickedFullMoonComesFirst) {
 
 TEST(MoonRtns, EclipsesOf2000) {
   bool picked = false;
-  const TMoonRun run = CalcMoons(QDate(2000, 1, 1).toJulianDay(), kSwitch1582, picked);
+  const TMoonRun run = CalcMoons(QDate(2000, 1, 1).toJulianDay(), kSwitch1582, 0, picked);
   // Four partial solar eclipses: 5 February and 1 July seen near the south
   // pole, 31 July and 25 December near the north pole.
   ASSERT_EQ(run.solarEclipses.size(), 4U);
@@ -174,7 +174,7 @@ TEST(MoonRtns, CentralSolarAndPenumbralLunarEclipses) {
   // 2017: the penumbral lunar eclipse of 11 February, the annular solar
   // eclipse of 26 February, the partial lunar eclipse of 7 August and the
   // total solar eclipse of 21 August over North America.
-  const TMoonRun run = CalcMoons(QDate(2017, 1, 28).toJulianDay(), kSwitch1582, picked);
+  const TMoonRun run = CalcMoons(QDate(2017, 1, 28).toJulianDay(), kSwitch1582, 0, picked);
   EXPECT_EQ(run.fullMoons[0].mark, TEclipseMark::LunarPenumbral);
   ASSERT_TRUE(run.lunarEclipse.has_value());
   EXPECT_FALSE(run.lunarEclipse->partialStart.has_value());
@@ -198,7 +198,7 @@ TEST(MoonRtns, ARunWithoutEclipsesMarksNothing) {
   bool picked = false;
   // Every 13 lunations cross two eclipse seasons; the moons of March to May
   // 2000 lie between them.
-  const TMoonRun run = CalcMoons(QDate(2000, 3, 6).toJulianDay(), kSwitch1582, picked);
+  const TMoonRun run = CalcMoons(QDate(2000, 3, 6).toJulianDay(), kSwitch1582, 0, picked);
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(run.newMoons[static_cast<size_t>(i)].mark, TEclipseMark::None) << i;
     EXPECT_EQ(run.fullMoons[static_cast<size_t>(i)].mark, TEclipseMark::None) << i;
@@ -207,9 +207,23 @@ TEST(MoonRtns, ARunWithoutEclipsesMarksNothing) {
 
 TEST(MoonRtns, TheSwitchDayChoosesTheCalendarOfEachTime) {
   bool picked = false;
-  const TMoonRun run = CalcMoons(kSwitch1582 - 30, kSwitch1582, picked);
+  const TMoonRun run = CalcMoons(kSwitch1582 - 30, kSwitch1582, 0, picked);
   EXPECT_FALSE(run.newMoons[0].gregorian);
   EXPECT_TRUE(run.newMoons[12].gregorian);
+
+  // A moon is Gregorian when the switch day is the day it is shown on, in
+  // its small hours too, and Julian when the switch is a day later.
+  for (const int32_t zone : {0, 8451, -17761}) {
+    for (const TMoonPhase& moon : run.newMoons) {
+      const long double shownDay = std::floor(moon.time + 0.5L + static_cast<long double>(zone) / 86400.0L);
+      bool pick = false;
+      const TMoonRun onSwitchDay = CalcMoons(kSwitch1582 - 30, shownDay, zone, pick);
+      const TMoonRun dayBefore = CalcMoons(kSwitch1582 - 30, shownDay + 1, zone, pick);
+      const size_t row = static_cast<size_t>(&moon - run.newMoons.data());
+      EXPECT_TRUE(onSwitchDay.newMoons[row].gregorian) << row << " zone " << zone;
+      EXPECT_FALSE(dayBefore.newMoons[row].gregorian) << row << " zone " << zone;
+    }
+  }
 }
 
 }  // namespace
