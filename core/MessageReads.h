@@ -52,6 +52,10 @@ TMessageSections SplitMessageFile(const QStringList& fileLines);
 // as GetMessage gives it. Empty without a loaded file.
 QStringList GetMessageLines(int id);
 
+// Line `index` of lines GetMessageLines gave, or `fallback` when the line is
+// missing or empty (no message file, an older one).
+QString MessageLineOr(const QStringList& lines, int index, const char* fallback);
+
 // Shows a report message as ErrMsgRtn does, but in an information box and
 // without logging: for an ordinary state of the program that the message
 // file files among the errors (no bookmarks yet, an empty verse list).

@@ -939,6 +939,11 @@ QStringList GetMessageLines(int id) {
   return lines;
 }
 
+QString MessageLineOr(const QStringList& lines, int index, const char* fallback) {
+  return index >= 0 && index < lines.size() && !lines[index].isEmpty() ? lines[index]
+                                                                       : QString::fromUtf8(fallback);
+}
+
 QString GetMessageText() {
   QStringList parts;
   QString line;

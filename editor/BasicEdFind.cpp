@@ -32,10 +32,6 @@ namespace {
 // The offset that stands for "not found": the caret goes to the end.
 constexpr int32_t kNotFound = 1048576;
 
-QString Line(const QStringList& lines, int index, const char* fallback) {
-  return index < lines.size() && !lines[index].isEmpty() ? lines[index] : QString::fromUtf8(fallback);
-}
-
 QComboBox* HistoryBox(QWidget* parent, const char* name) {
   auto* box = new QComboBox(parent);
   box->setObjectName(QLatin1String(name));
@@ -92,37 +88,42 @@ void TBasicEditor::BuildFindPanels() {
   const QStringList captions = GetMessageLines(kFormBasicEditor);
   QWidget* host = this;
 
-  findMenu_ = Panel(host, "Find", Line(captions, 1, "Find"));
+  findMenu_ = Panel(host, "Find", MessageLineOr(captions, 1, "Find"));
   auto* find = static_cast<QGridLayout*>(findMenu_->layout());
   FindWhat = HistoryBox(findMenu_, "FindWhat");
-  auto* findNext = PanelButton(findMenu_, "FindFindNext", Line(captions, 3, "Find &Next"));
-  auto* findPrevious = PanelButton(findMenu_, "FindFindPrevious", Line(captions, 4, "Find &Previous"));
-  auto* count = PanelButton(findMenu_, "FindCount", Line(captions, 5, "&Count"));
+  auto* findNext = PanelButton(findMenu_, "FindFindNext", MessageLineOr(captions, 3, "Find &Next"));
+  auto* findPrevious =
+      PanelButton(findMenu_, "FindFindPrevious", MessageLineOr(captions, 4, "Find &Previous"));
+  auto* count = PanelButton(findMenu_, "FindCount", MessageLineOr(captions, 5, "&Count"));
   FindCountResult = new TStaticText(findMenu_);
   FindCountResult->setObjectName(QStringLiteral("FindCountResult"));
   FindCountResult->setAlignment(Qt::AlignCenter);
-  find->addWidget(LabelFor(findMenu_, Line(captions, 2, "Find &what:"), FindWhat), 1, 0);
+  find->addWidget(LabelFor(findMenu_, MessageLineOr(captions, 2, "Find &what:"), FindWhat), 1, 0);
   find->addWidget(FindWhat, 1, 1, 1, 2);
   find->addWidget(findNext, 2, 0);
   find->addWidget(findPrevious, 2, 1);
   find->addWidget(count, 3, 0);
   find->addWidget(FindCountResult, 3, 1, 1, 2);
 
-  replaceMenu_ = Panel(host, "Replace", Line(captions, 9, "Replace"));
+  replaceMenu_ = Panel(host, "Replace", MessageLineOr(captions, 9, "Replace"));
   auto* replace = static_cast<QGridLayout*>(replaceMenu_->layout());
   ReplaceFindWhat = HistoryBox(replaceMenu_, "ReplaceFindWhat");
   ReplaceReplaceWith = HistoryBox(replaceMenu_, "ReplaceReplaceWith");
-  auto* replaceFindNext = PanelButton(replaceMenu_, "ReplaceFindNext", Line(captions, 12, "Find &Next"));
-  auto* replaceOne = PanelButton(replaceMenu_, "ReplaceReplace", Line(captions, 13, "&Replace"));
+  auto* replaceFindNext =
+      PanelButton(replaceMenu_, "ReplaceFindNext", MessageLineOr(captions, 12, "Find &Next"));
+  auto* replaceOne = PanelButton(replaceMenu_, "ReplaceReplace", MessageLineOr(captions, 13, "&Replace"));
   auto* replaceNext =
-      PanelButton(replaceMenu_, "ReplaceReplaceNext", Line(captions, 14, "Replace an&d Next"));
-  auto* replaceAll = PanelButton(replaceMenu_, "ReplaceReplaceAll", Line(captions, 15, "Replace &All"));
+      PanelButton(replaceMenu_, "ReplaceReplaceNext", MessageLineOr(captions, 14, "Replace an&d Next"));
+  auto* replaceAll =
+      PanelButton(replaceMenu_, "ReplaceReplaceAll", MessageLineOr(captions, 15, "Replace &All"));
   auto* status = new TStaticText(replaceMenu_);
   status->setObjectName(QStringLiteral("Status"));
   status->setAlignment(Qt::AlignCenter);
-  replace->addWidget(LabelFor(replaceMenu_, Line(captions, 10, "Find &what:"), ReplaceFindWhat), 1, 0);
+  replace->addWidget(LabelFor(replaceMenu_, MessageLineOr(captions, 10, "Find &what:"), ReplaceFindWhat), 1,
+                     0);
   replace->addWidget(ReplaceFindWhat, 1, 1, 1, 2);
-  replace->addWidget(LabelFor(replaceMenu_, Line(captions, 11, "Replace w&ith:"), ReplaceReplaceWith), 2, 0);
+  replace->addWidget(
+      LabelFor(replaceMenu_, MessageLineOr(captions, 11, "Replace w&ith:"), ReplaceReplaceWith), 2, 0);
   replace->addWidget(ReplaceReplaceWith, 2, 1, 1, 2);
   replace->addWidget(replaceFindNext, 3, 0);
   replace->addWidget(replaceOne, 3, 1);

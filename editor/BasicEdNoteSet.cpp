@@ -29,12 +29,6 @@ QPushButton* AddButton(QWidget* panel, const char* name, const QString& caption,
   return button;
 }
 
-// Line `index` of the editor's captions, or `fallback` when it is missing.
-QString Caption(const QStringList& captions, int index, const char* fallback) {
-  return index < captions.size() && !captions[index].isEmpty() ? captions[index]
-                                                               : QString::fromUtf8(fallback);
-}
-
 QString Plain(const QString& caption) {
   QString text = caption;
   return text.remove(QLatin1Char('&'));
@@ -49,9 +43,9 @@ TNoteSetPanel::TNoteSetPanel(TBasicEditor& editor) : QObject(&editor), editor_(e
   if (findMenu == nullptr || replaceMenu == nullptr) return;
   // The editor's captions give the note-set buttons their access keys.
   const QStringList captions = GetMessageLines(kFormBasicEditor);
-  const QString preview = Caption(captions, 7, "Pre&view");
+  const QString preview = MessageLineOr(captions, 7, "Pre&view");
   FindPreview = AddButton(findMenu, "FindPreviewInNoteSet", preview, 4, 0);
-  FindEdit = AddButton(findMenu, "FindEditInNoteSet", Caption(captions, 8, "&Edit"), 4, 1);
+  FindEdit = AddButton(findMenu, "FindEditInNoteSet", MessageLineOr(captions, 8, "&Edit"), 4, 1);
   ReplacePreview = AddButton(replaceMenu, "ReplacePreviewInNoteSet", preview, 6, 0);
   ReplaceReplace = AddButton(replaceMenu, "ReplaceReplaceInNoteSet", QStringLiteral("Replace"), 6, 1);
   ReplaceUndo = AddButton(replaceMenu, "ReplaceUndoInNoteSet", QStringLiteral("Undo"), 6, 2);

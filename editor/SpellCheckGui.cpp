@@ -60,8 +60,7 @@ TSpellCheck::TSpellCheck(QWidget* parent) : TForm(parent) {
   pageSize_ = ScreenReader() ? 6 : 24;
   captions_ = GetMessageLines(kFormSpellCheck);
   auto caption = [this](int index, const char* fallback) {
-    return index < captions_.size() && !captions_[index].isEmpty() ? captions_[index]
-                                                                   : QString::fromUtf8(fallback);
+    return MessageLineOr(captions_, index, fallback);
   };
   setWindowTitle(caption(0, "Spelling Check"));
   auto* grid = new QGridLayout(this);
