@@ -123,16 +123,17 @@ void TCopyCD::FormAutoRunOnFormShow() {
       this, [this] { CmdCopyClick(); }, Qt::QueuedConnection);
 }
 
-void TCopyCD::CopyItem(int row) {
+bool TCopyCD::CopyItem(int row) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   copy_->setEnabled(false);
   Doevents();
   const QString item = selection_->item(row)->text();
-  (void)copier_->CopyItem(item);
+  const bool copied = copier_->CopyItem(item);
   QApplication::restoreOverrideCursor();
   // The item goes whatever the outcome; nothing stays selected.
   delete selection_->takeItem(row);
   selection_->setCurrentRow(-1);
+  return copied;
 }
 
 void TCopyCD::CmdCopyClick() {
@@ -141,13 +142,17 @@ void TCopyCD::CmdCopyClick() {
   if (copyAll_->isChecked()) {
     WriteRegistryFlag(QStringLiteral("ScanForQelCD"), QStringLiteral("1"));
     const int count = selection_->count();
+    bool everything = true;
     for (int i = 1; selection_->count() > 0; ++i) {
       fileBeingCopied_->setText(selection_->item(0)->text() + QStringLiteral(" (") + QString::number(i) +
                                 QLatin1Char('/') + QString::number(count) + QLatin1Char(')'));
-      CopyItem(0);
+      everything = CopyItem(0) && everything;
       if (exit_) break;
     }
-    WriteRegistryFlag(QStringLiteral("ScanForQelCD"), exit_ ? QStringLiteral("1") : QStringLiteral("0"));
+    // What was not copied is still read from the medium, so the start must
+    // go on finding it.
+    WriteRegistryFlag(QStringLiteral("ScanForQelCD"),
+                      exit_ || !everything ? QStringLiteral("1") : QStringLiteral("0"));
     close();
   } else if (selection_->currentRow() >= 0) {
     CopyItem(selection_->currentRow());

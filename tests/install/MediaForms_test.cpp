@@ -128,6 +128,23 @@ TEST_F(MediaForms, CopyCDCopiesEverythingInAutomaticModeAndTurnsTheMediumScanOff
   SetRegistryFlagWriter({});
 }
 
+TEST_F(MediaForms, CopyingEverythingWithAnItemThatFailsKeepsTheMediumScanOn) {
+  std::map<QString, QString> flags;
+  SetRegistryFlagWriter([&flags](const QString& key, const QString& value) { flags[key] = value; });
+  ASSERT_NO_FATAL_FAILURE(AddMediumBible());
+  // A folder in the place of the Bible's text: the disk cannot take it.
+  QDir().mkpath(SDPath + QStringLiteral("Tiny/Text.Dat"));
+  auto* copy = new TCopyCD;
+  copy->FormAutoRunOnFormShow();
+  QApplication::processEvents();
+  EXPECT_EQ(copy->Selection()->count(), 0);
+  EXPECT_FALSE(errors_.BoxTexts().isEmpty());
+  EXPECT_EQ(flags[QStringLiteral("ScanForQelCD")], QStringLiteral("1"))
+      << "the next start must still find the Bible on the medium";
+  delete copy;
+  SetRegistryFlagWriter({});
+}
+
 TEST_F(MediaForms, ClosingTheCopyFormStopsTheCopyAndKeepsTheMediumScanOn) {
   std::map<QString, QString> flags;
   SetRegistryFlagWriter([&flags](const QString& key, const QString& value) { flags[key] = value; });
