@@ -176,6 +176,9 @@ void TAddCD::CmdCopyClick() {
   }
   const int row = selection_->currentRow();
   if (row >= 0) (void)InstallItem(row);
+  // Nothing stays chosen, so a click on any row (the same one again after a
+  // failure too) offers Copy.
+  selection_->setCurrentRow(-1);
   copy_->setEnabled(false);
   if (selection_->count() == 0) CmdExitClick();
 }

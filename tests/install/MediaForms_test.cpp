@@ -8,6 +8,7 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -249,6 +250,41 @@ TEST_F(MediaForms, AddCDShowsTheDescriptionAndInstallsEverything) {
       << "the recording is no module";
   EXPECT_EQ(mainWindow.link.FWindowTabModules, QStringList{QStringLiteral("Extra")});
   EXPECT_TRUE(errors_.BoxTexts().isEmpty()) << "started from the start: no warning";
+  delete dialog;
+}
+
+// A click on a row, as the mouse gives it.
+void ClickRow(QListWidget* list, int row) {
+  const QPoint at = list->visualItemRect(list->item(row)).center();
+  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    QMouseEvent click(type, at, list->viewport()->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &click);
+  }
+}
+
+TEST_F(MediaForms, AfterOneArchiveIsInstalledAClickOnTheNextOneOffersCopy) {
+  CDPath.clear();  // no program medium to wait for
+  const QString medium = dir_.path() + QStringLiteral("/Extra/");
+  Put(dir_.path() + QStringLiteral("/source/Text.Dat"), "extra");
+  QDir().mkpath(medium);
+  for (const char* name : {"Extra", "More"}) {
+    TArcWriter writer(medium, QLatin1String(name), QLatin1String(name) + QStringLiteral(" - Material"));
+    writer.Begin();
+    ASSERT_TRUE(writer.Add(dir_.path() + QStringLiteral("/source/Text.Dat"), VSN, 50));
+    ASSERT_TRUE(writer.End());
+  }
+  Put(medium + QStringLiteral("QelOwner.Id"), "Extra material");
+  auto* dialog = new TAddCD(medium, nullptr);
+  dialog->show();
+  ASSERT_EQ(dialog->Selection()->count(), 2);
+  ClickRow(dialog->Selection(), 0);
+  ASSERT_TRUE(dialog->CmdCopy()->isEnabled());
+  dialog->CmdCopyClick();
+  ASSERT_EQ(dialog->Selection()->count(), 1);
+  EXPECT_FALSE(dialog->CmdCopy()->isEnabled());
+  ClickRow(dialog->Selection(), 0);
+  EXPECT_TRUE(dialog->CmdCopy()->isEnabled()) << "the row the reader clicked can be installed";
   delete dialog;
 }
 
