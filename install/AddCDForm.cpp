@@ -185,11 +185,15 @@ void TAddCD::CmdCopyClick() {
 
 void TAddCD::WaitForProgramMedium() {
   if (CDPath.isEmpty() || !StrToBool(IniRegistryRead(QStringLiteral("ScanForQelCD")))) return;
-  const QString marker = BibleCtl && BibleCtl->GetCDDate() > QStringLiteral("1999/10/01")
-                             ? CDPath + QStringLiteral("filechk.crc")
-                             : CDPath + QStringLiteral("Bible");
+  // Newer media are known by their integrity list (a file), older ones by
+  // their "Bible" folder.
+  const bool listed = BibleCtl && BibleCtl->GetCDDate() > QStringLiteral("1999/10/01");
+  const auto back = [listed] {
+    return listed ? File_Exists(CDPath + QStringLiteral("filechk.crc"))
+                  : Directory_Exists(CDPath + QStringLiteral("Bible"));
+  };
   // The user may stop waiting: the program then goes on without the medium.
-  while (!Path_Exists(marker, QString())) {
+  while (!back()) {
     if (!QueryMessage(kQueryRestoreLumveraBibleCD)) break;
   }
 }

@@ -288,6 +288,27 @@ TEST_F(MediaForms, AfterOneArchiveIsInstalledAClickOnTheNextOneOffersCopy) {
   delete dialog;
 }
 
+TEST_F(MediaForms, LeavingAddCDAsksForTheProgramMediumOnlyWhenItIsGone) {
+  const QString medium = dir_.path() + QStringLiteral("/Extra/");
+  Put(medium + QStringLiteral("QelOwner.Id"), "Extra material");
+  // The program medium's integrity list marks it as back in its drive.
+  Put(CDPath + QStringLiteral("filechk.crc"), "ab");
+  // Each question answered No: the reader gives up waiting.
+  errors_.boxes.answers.assign(4, Platform::kAnswerNo);
+  auto* inPlace = new TAddCD(medium, nullptr);
+  inPlace->CmdExitClick();
+  EXPECT_TRUE(errors_.BoxTexts().isEmpty()) << errors_.BoxTexts().join(u'\n').toStdString();
+  delete inPlace;
+
+  ASSERT_TRUE(QFile::remove(CDPath + QStringLiteral("filechk.crc")));
+  auto* taken = new TAddCD(medium, nullptr);
+  taken->CmdExitClick();
+  ASSERT_EQ(errors_.BoxTexts().size(), 1);
+  EXPECT_TRUE(errors_.BoxTexts()[0].startsWith(QStringLiteral("Insert the Lumvera Bible CD")))
+      << errors_.BoxTexts()[0].toStdString();
+  delete taken;
+}
+
 TEST_F(MediaForms, TheCopyAndDeleteFormsOfferTheAudioBibleWhereItIs) {
   const QString disc = dir_.path() + QStringLiteral("/Disc/");
   PutAudioBible(disc);
