@@ -203,6 +203,8 @@ TEST_F(MediaCatalogueTest, SupplementaryArchivesAreListedFoundAndInstalled) {
 
   ASSERT_TRUE(InstallSupplementaryItem(items[0]));
   EXPECT_EQ(TestSupport::ReadAll(SDPath + QStringLiteral("Extra/Text.Dat")), QByteArray("extra text"));
+  EXPECT_EQ(PathOf(QStringLiteral("Extra")), SDPath + QStringLiteral("Extra"))
+      << "the catalogue the program saves when it closes lists the new module";
   EXPECT_TRUE(QFile::exists(items[0].firstVolume)) << "the medium keeps its archive";
   EXPECT_FALSE(InstallSupplementaryItem(items[1])) << "no archive";
   ASSERT_EQ(errors_.BoxTexts().size(), 1);
