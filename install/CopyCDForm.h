@@ -3,10 +3,10 @@
 // and copies the chosen item, or all of them, into the shared data folder.
 // Copying everything without interruption turns the start's scan for the
 // program medium off ("ScanForQelCD" = "0"); Exit during a copy-all stops
-// it and leaves the scan on, as does an item that could not be copied. With nothing to copy the form closes at once
-// and tells its opener (nothingToCopy), which disables the menu command.
-// Shown modally by the Tools command, or in automatic mode by the start.
-// GUI thread only.
+// it and leaves the scan on, as does an item that could not be copied.
+// With nothing to copy the form closes at once and tells its opener
+// (nothingToCopy), which disables the menu command. Shown modally by the
+// Tools command, or in automatic mode by the start. GUI thread only.
 
 #include <functional>
 #include <memory>

@@ -113,15 +113,14 @@ TEST_F(MediaCatalogueTest, AMediumTakenOutAfterListingCopiesNothingAndSaysSo) {
   TMediumCopy copier = Copier();
   for (const QString& item : items) EXPECT_FALSE(copier.CopyItem(item)) << item.toStdString();
   ASSERT_EQ(errors_.BoxTexts().size(), 3) << errors_.BoxTexts().join(u'\n').toStdString();
-  for (const char* lead : {"The Bible picture stories could not be copied", "The note set could not be copied",
-                           "The Bible version could not be copied"}) {
+  for (const char* lead : {"The Bible picture stories could not be copied",
+                           "The note set could not be copied", "The Bible version could not be copied"}) {
     EXPECT_TRUE(errors_.BoxTexts().join(u'\n').contains(QLatin1String(lead))) << lead;
   }
   EXPECT_EQ(PathOf(QStringLiteral("Tiny")), CDPath + QStringLiteral("Bible/Tiny"));
   EXPECT_EQ(PathOf(QStringLiteral("Study")), CDPath + QStringLiteral("Notes/Study"));
-  EXPECT_TRUE(QDir(SDPath).isEmpty()) << QDir(SDPath).entryList(QDir::NoDotAndDotDot | QDir::AllEntries)
-                                             .join(u' ')
-                                             .toStdString();
+  EXPECT_TRUE(QDir(SDPath).isEmpty())
+      << QDir(SDPath).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).join(u' ').toStdString();
 }
 
 TEST_F(MediaCatalogueTest, LowSpaceMeasuresFirstAndAModuleThatDoesNotFitIsNotCopied) {
