@@ -605,8 +605,9 @@ void ErrorProcessingMessage(const QString& text, unsigned message, intptr_t wPar
     return;
   }
   // Every window showing the module fails alike: the reader is told once.
+  // The report is logged and on the clipboard already.
   if (!reportedDamage.insert(damage->Message()).second) return;
-  SignalContinue(damage->Message(), mtError);
+  (void)MessageBox(damage->Message(), mtError, 0, QStringLiteral("Error"));
 }
 
 void ClearReportedMessages() {
