@@ -91,10 +91,12 @@ TCopyCD::TCopyCD(QWidget* parent, bool offerAudioBible) : TForm(parent), target_
         Qt::QueuedConnection);
   }
 
-  connect(selection_, &QListWidget::currentRowChanged, this,
-          [this](int row) { copy_->setEnabled(row >= 0); });
+  // The list marks its first item current when it takes the focus without
+  // selecting it: that is no choice, and Enter must not copy it.
+  connect(selection_, &QListWidget::itemSelectionChanged, this,
+          [this] { copy_->setEnabled(copyAll_->isChecked() || SelectedRow() >= 0); });
   connect(copyAll_, &QCheckBox::clicked, this,
-          [this] { copy_->setEnabled(copyAll_->isChecked() || selection_->currentRow() >= 0); });
+          [this] { copy_->setEnabled(copyAll_->isChecked() || SelectedRow() >= 0); });
   connect(select_, &QCheckBox::clicked, this, [this] {
     hide();
     setEnabled(false);
@@ -107,6 +109,11 @@ TCopyCD::TCopyCD(QWidget* parent, bool offerAudioBible) : TForm(parent), target_
 }
 
 TCopyCD::~TCopyCD() = default;
+
+int TCopyCD::SelectedRow() const {
+  const QListWidgetItem* item = selection_->currentItem();
+  return item != nullptr && item->isSelected() ? selection_->row(item) : -1;
+}
 
 QString TCopyCD::StatusText() const {
   return status_->text();
@@ -154,8 +161,8 @@ void TCopyCD::CmdCopyClick() {
     WriteRegistryFlag(QStringLiteral("ScanForQelCD"),
                       exit_ || !everything ? QStringLiteral("1") : QStringLiteral("0"));
     close();
-  } else if (selection_->currentRow() >= 0) {
-    CopyItem(selection_->currentRow());
+  } else if (SelectedRow() >= 0) {
+    (void)CopyItem(SelectedRow());
   }
   fileBeingCopied_->clear();
   ReconfigureSharedPath();

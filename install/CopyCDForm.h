@@ -50,6 +50,8 @@ class TCopyCD : public TForm {
  private:
   // True when the item was copied.
   bool CopyItem(int row);
+  // The row the reader chose; -1 for none.
+  int SelectedRow() const;
   void ShowFreeSpace();
 
   QString target_;

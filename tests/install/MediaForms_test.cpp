@@ -129,6 +129,21 @@ TEST_F(MediaForms, CopyCDCopiesEverythingInAutomaticModeAndTurnsTheMediumScanOff
   SetRegistryFlagWriter({});
 }
 
+TEST_F(MediaForms, TheFocusAloneChoosesNothingToCopy) {
+  ASSERT_NO_FATAL_FAILURE(AddMediumBible());
+  auto* copy = new TCopyCD;
+  QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);
+  QApplication::sendEvent(copy->Selection(), &focus);
+  ASSERT_EQ(copy->Selection()->currentRow(), 0);
+  EXPECT_FALSE(copy->CmdCopy()->isEnabled());
+  int enter = 13;  // Enter
+  copy->FormKeyDown(enter, 0);
+  EXPECT_FALSE(QFile::exists(SDPath + QStringLiteral("Tiny")));
+  copy->Selection()->item(0)->setSelected(true);
+  EXPECT_TRUE(copy->CmdCopy()->isEnabled()) << "a row the reader chose can be copied";
+  delete copy;
+}
+
 TEST_F(MediaForms, CopyingEverythingWithAnItemThatFailsKeepsTheMediumScanOn) {
   std::map<QString, QString> flags;
   SetRegistryFlagWriter([&flags](const QString& key, const QString& value) { flags[key] = value; });
