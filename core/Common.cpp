@@ -528,6 +528,8 @@ namespace {
 
 // The (message, wParam, lParam) triples already shown by ErrorProcessingMessage.
 std::set<std::tuple<unsigned, intptr_t, intptr_t>> reportedMessages;
+// The texts of module damage already shown.
+std::set<QString> reportedDamage;
 }  // namespace
 
 int32_t FreeSpaceInKB(int64_t bytes) {
@@ -595,8 +597,22 @@ void ErrorProcessingMessage(const QString& text, unsigned message, intptr_t wPar
   SignalContinue(report, mtError);
 }
 
+void ErrorProcessingMessage(const QString& text, unsigned message, intptr_t wParam, intptr_t lParam,
+                            const std::exception& failure) {
+  const auto* damage = dynamic_cast<const ModuleDamageError*>(&failure);
+  if (damage == nullptr) {
+    ErrorProcessingMessage(text, message, wParam, lParam);
+    return;
+  }
+  // Every window showing the module fails alike: the reader is told once.
+  // The report is logged and on the clipboard already.
+  if (!reportedDamage.insert(damage->Message()).second) return;
+  (void)MessageBox(damage->Message(), mtError, 0, QStringLiteral("Error"));
+}
+
 void ClearReportedMessages() {
   reportedMessages.clear();
+  reportedDamage.clear();
 }
 
 // ---- Note set folders and files -----------------------------------------------------

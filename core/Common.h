@@ -18,6 +18,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <vector>
 
@@ -206,6 +207,12 @@ QString GetIconPath(const QString& name, const QString& extension);
 // + " LParam: " + lParam. The first report of each (message, wParam,
 // lParam) is shown (SignalContinue); repeats only go to the start-up log.
 void ErrorProcessingMessage(const QString& text, unsigned message, intptr_t wParam, intptr_t lParam);
+// The same with the failure that was caught: damage found in a module's files
+// (ModuleDamageError, as when the medium that holds the module was taken
+// out) is reported by its own text, which names the module and the file,
+// once per text; any other failure as above.
+void ErrorProcessingMessage(const QString& text, unsigned message, intptr_t wParam, intptr_t lParam,
+                            const std::exception& failure);
 // Forgets the messages already reported (the unit's finalisation).
 void ClearReportedMessages();
 

@@ -864,14 +864,14 @@ bool TMdiChild::event(QEvent* event) {
   // A failure inside a handler is reported and the window goes on.
   try {
     return HandleEvent(event);
-  } catch (const std::exception&) {
+  } catch (const std::exception& failure) {
     const auto type = event->type();
     const bool isMessage = type >= QEvent::User && type <= QEvent::MaxUser;
     const auto* message = isMessage ? static_cast<Platform::MessageEvent*>(event) : nullptr;
     ErrorProcessingMessage(
         QStringLiteral("MdiCForm.WndProc <Child.Caption(") + windowTitle() + QStringLiteral(")>"),
         message != nullptr ? message->message : static_cast<unsigned>(type),
-        message != nullptr ? message->wParam : 0, message != nullptr ? message->lParam : 0);
+        message != nullptr ? message->wParam : 0, message != nullptr ? message->lParam : 0, failure);
     return true;
   }
 }

@@ -58,9 +58,9 @@ intptr_t RichEditWndProc(TRichBoxModel* parent, TEditMessage& message, intptr_t 
       const intptr_t answer = WndProcProcessEditControlMessages(*parent, message);
       parent->PaintRichBoxNow();
       return answer;
-    } catch (const std::exception&) {
+    } catch (const std::exception& failure) {
       ErrorProcessingMessage(QStringLiteral("Richbox.WndProc"), message.message, message.wParam,
-                             message.lParam);
+                             message.lParam, failure);
       return memoAnswer;
     }
   }

@@ -113,5 +113,11 @@ bool InstallSupplementaryItem(const TSupplementaryItem& item) {
     (void)ErrMsgRtn(kErrorCopyingTopicsBooks, name);
     return false;
   }
+  // Entered in the catalogue at once: the program closes after an install
+  // and its next start reads the catalogue it saves, without a new scan.
+  if (CompareFileName(name, QFileInfo(item.firstVolume).completeBaseName()) != 0 ||
+      !RegisterInstalledArchive(item.firstVolume, SDPath)) {
+    StartupLog(QStringLiteral("AddCD: not registered: ") + name);
+  }
   return true;
 }

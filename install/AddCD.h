@@ -48,6 +48,7 @@ QString SupplementaryTarget(const TSupplementaryItem& item);
 // shared data folder), and (error 136) when the shared
 // folder's drive has less free space than the item's size; a failed
 // install shows error 55 (an audio Bible that could not be copied error
-// 48). The archive's volumes are left where they are. True when it was
-// installed.
+// 48). The archive's volumes are left where they are; an installed module
+// is registered in the catalogue (RegisterInstalledArchive). True when it
+// was installed.
 bool InstallSupplementaryItem(const TSupplementaryItem& item);

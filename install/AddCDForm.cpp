@@ -176,17 +176,24 @@ void TAddCD::CmdCopyClick() {
   }
   const int row = selection_->currentRow();
   if (row >= 0) (void)InstallItem(row);
+  // Nothing stays chosen, so a click on any row (the same one again after a
+  // failure too) offers Copy.
+  selection_->setCurrentRow(-1);
   copy_->setEnabled(false);
   if (selection_->count() == 0) CmdExitClick();
 }
 
 void TAddCD::WaitForProgramMedium() {
   if (CDPath.isEmpty() || !StrToBool(IniRegistryRead(QStringLiteral("ScanForQelCD")))) return;
-  const QString marker = BibleCtl && BibleCtl->GetCDDate() > QStringLiteral("1999/10/01")
-                             ? CDPath + QStringLiteral("filechk.crc")
-                             : CDPath + QStringLiteral("Bible");
+  // Newer media are known by their integrity list (a file), older ones by
+  // their "Bible" folder.
+  const bool listed = BibleCtl && BibleCtl->GetCDDate() > QStringLiteral("1999/10/01");
+  const auto back = [listed] {
+    return listed ? File_Exists(CDPath + QStringLiteral("filechk.crc"))
+                  : Directory_Exists(CDPath + QStringLiteral("Bible"));
+  };
   // The user may stop waiting: the program then goes on without the medium.
-  while (!Path_Exists(marker, QString())) {
+  while (!back()) {
     if (!QueryMessage(kQueryRestoreLumveraBibleCD)) break;
   }
 }

@@ -187,6 +187,12 @@ bool TMediumCopy::CopyModule(const QString& abbreviation, int step, int limit, i
         break;
       }
     }
+    if (copied.isEmpty()) {
+      // A medium taken out, or a module without its folders: nothing to
+      // point the catalogue at.
+      (void)ErrMsgRtn(errorId, source + name);
+      return false;
+    }
     if (result && noteType == NTS) {
       if (!FileCopy(path + QStringLiteral(".Map"), target_ + name + QStringLiteral(".Map"))) {
         (void)ErrMsgRtn(kErrorMissingNoteMapFile, source + name + QStringLiteral(".Map"));
@@ -199,6 +205,12 @@ bool TMediumCopy::CopyModule(const QString& abbreviation, int step, int limit, i
       return false;
     }
   } else {
+    if (FilesOf(source + name).isEmpty()) {
+      // The medium was taken out: an empty copy would leave the catalogue
+      // pointing at nothing.
+      (void)ErrMsgRtn(errorId, source + name);
+      return false;
+    }
     for (const QString& folder : numbered) {
       if (Directory_Exists(target_ + folder)) (void)DirectoryDeleteTree(target_ + folder, true);
     }
@@ -225,6 +237,10 @@ bool TMediumCopy::CopyModule(const QString& abbreviation, int step, int limit, i
 bool TMediumCopy::CopyStories() {
   const QString source = CDPath + kStoriesFolder;
   const QString target = target_ + kStoriesFolder;
+  if (!Directory_Exists(source)) {
+    (void)ErrMsgRtn(kErrorCopyingBibleStories, source);
+    return false;
+  }
   freeKB_ = FreeKB();
   if (freeKB_ < kMeasureStoriesBelowKB) {
     measure_ = true;

@@ -9,7 +9,8 @@
 // folders (abbreviation + two digits, every `step` up to `limit`), a
 // compiled module as its folder. A copy that fails or is interrupted removes
 // what it had copied of that module, so no half module is left; the entry
-// keeps its medium path then.
+// keeps its medium path then. A module or the stories gone from the medium
+// (taken out after the list was made) is such a failure too.
 //
 // Headless: the dialog (install/CopyCDForm.h) passes its texts, a status
 // line and an event pump; the pump lets the user press Exit, which stops the

@@ -91,10 +91,12 @@ TCopyCD::TCopyCD(QWidget* parent, bool offerAudioBible) : TForm(parent), target_
         Qt::QueuedConnection);
   }
 
-  connect(selection_, &QListWidget::currentRowChanged, this,
-          [this](int row) { copy_->setEnabled(row >= 0); });
+  // The list marks its first item current when it takes the focus without
+  // selecting it: that is no choice, and Enter must not copy it.
+  connect(selection_, &QListWidget::itemSelectionChanged, this,
+          [this] { copy_->setEnabled(copyAll_->isChecked() || SelectedRow() >= 0); });
   connect(copyAll_, &QCheckBox::clicked, this,
-          [this] { copy_->setEnabled(copyAll_->isChecked() || selection_->currentRow() >= 0); });
+          [this] { copy_->setEnabled(copyAll_->isChecked() || SelectedRow() >= 0); });
   connect(select_, &QCheckBox::clicked, this, [this] {
     hide();
     setEnabled(false);
@@ -107,6 +109,11 @@ TCopyCD::TCopyCD(QWidget* parent, bool offerAudioBible) : TForm(parent), target_
 }
 
 TCopyCD::~TCopyCD() = default;
+
+int TCopyCD::SelectedRow() const {
+  const QListWidgetItem* item = selection_->currentItem();
+  return item != nullptr && item->isSelected() ? selection_->row(item) : -1;
+}
 
 QString TCopyCD::StatusText() const {
   return status_->text();
@@ -123,16 +130,17 @@ void TCopyCD::FormAutoRunOnFormShow() {
       this, [this] { CmdCopyClick(); }, Qt::QueuedConnection);
 }
 
-void TCopyCD::CopyItem(int row) {
+bool TCopyCD::CopyItem(int row) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   copy_->setEnabled(false);
   Doevents();
   const QString item = selection_->item(row)->text();
-  (void)copier_->CopyItem(item);
+  const bool copied = copier_->CopyItem(item);
   QApplication::restoreOverrideCursor();
   // The item goes whatever the outcome; nothing stays selected.
   delete selection_->takeItem(row);
   selection_->setCurrentRow(-1);
+  return copied;
 }
 
 void TCopyCD::CmdCopyClick() {
@@ -141,16 +149,20 @@ void TCopyCD::CmdCopyClick() {
   if (copyAll_->isChecked()) {
     WriteRegistryFlag(QStringLiteral("ScanForQelCD"), QStringLiteral("1"));
     const int count = selection_->count();
+    bool everything = true;
     for (int i = 1; selection_->count() > 0; ++i) {
       fileBeingCopied_->setText(selection_->item(0)->text() + QStringLiteral(" (") + QString::number(i) +
                                 QLatin1Char('/') + QString::number(count) + QLatin1Char(')'));
-      CopyItem(0);
+      everything = CopyItem(0) && everything;
       if (exit_) break;
     }
-    WriteRegistryFlag(QStringLiteral("ScanForQelCD"), exit_ ? QStringLiteral("1") : QStringLiteral("0"));
+    // What was not copied is still read from the medium, so the start must
+    // go on finding it.
+    WriteRegistryFlag(QStringLiteral("ScanForQelCD"),
+                      exit_ || !everything ? QStringLiteral("1") : QStringLiteral("0"));
     close();
-  } else if (selection_->currentRow() >= 0) {
-    CopyItem(selection_->currentRow());
+  } else if (SelectedRow() >= 0) {
+    (void)CopyItem(SelectedRow());
   }
   fileBeingCopied_->clear();
   ReconfigureSharedPath();

@@ -3,10 +3,10 @@
 // and copies the chosen item, or all of them, into the shared data folder.
 // Copying everything without interruption turns the start's scan for the
 // program medium off ("ScanForQelCD" = "0"); Exit during a copy-all stops
-// it and leaves the scan on. With nothing to copy the form closes at once
-// and tells its opener (nothingToCopy), which disables the menu command.
-// Shown modally by the Tools command, or in automatic mode by the start.
-// GUI thread only.
+// it and leaves the scan on, as does an item that could not be copied.
+// With nothing to copy the form closes at once and tells its opener
+// (nothingToCopy), which disables the menu command. Shown modally by the
+// Tools command, or in automatic mode by the start. GUI thread only.
 
 #include <functional>
 #include <memory>
@@ -48,7 +48,10 @@ class TCopyCD : public TForm {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  void CopyItem(int row);
+  // True when the item was copied.
+  bool CopyItem(int row);
+  // The row the reader chose; -1 for none.
+  int SelectedRow() const;
   void ShowFreeSpace();
 
   QString target_;

@@ -116,7 +116,11 @@ bool CheckPrerequisites(const QString& folder, bool installed) {
   const bool passes = exists ? FileCreationDate(file) > kEarliestProgramDate : installed;
   if (passes) return true;
   if (!installed) {
-    ShowFolderError(InstallMessages[kTextMediumTooOld]);
+    // The workstation's start checks a medium before it has read any
+    // installer texts.
+    ShowFolderError(InstallMessages[kTextMediumTooOld].isEmpty()
+                        ? QStringLiteral("The program on this medium is too old.")
+                        : InstallMessages[kTextMediumTooOld]);
     return false;
   }
   if (IsCDRomPath(SPPath) && Recycle(folder) && IsValidPath(MakePath(folder))) return true;

@@ -253,6 +253,12 @@ bool TMediumCheck::Lock(const QString& chosenRoot, const TConfirmDeletion& confi
   // The list is written in the system code page, one entry per CR LF line.
   QByteArray listBytes;
   for (const QString& entry : entries_) listBytes += UnicodeToSystemCodePage(entry) + "\r\n";
+  // Kept so that a lock stopped before its values are written leaves the
+  // list its values were made for.
+  QFile earlierListFile(Platform::ResolvePath(mediumPath_ + kListFile));
+  const bool hadList = earlierListFile.open(QIODevice::ReadOnly);
+  const QByteArray earlierList = hadList ? earlierListFile.readAll() : QByteArray();
+  earlierListFile.close();
   QSaveFile listFile(Platform::ResolveForCreation(mediumPath_ + kListFile));
   if (!listFile.open(QIODevice::WriteOnly) || listFile.write(listBytes) != listBytes.size() ||
       !listFile.commit()) {
@@ -268,6 +274,15 @@ bool TMediumCheck::Lock(const QString& chosenRoot, const TConfirmDeletion& confi
     values.append(static_cast<char>(value & 0xFF));
     values.append(static_cast<char>(value >> 8));
     if (i % 10 == 0) Pump();
+  }
+  if (stop) {
+    QSaveFile putBack(Platform::ResolveForCreation(mediumPath_ + kListFile));
+    if (!hadList) {
+      (void)QFile::remove(Platform::ResolvePath(mediumPath_ + kListFile));
+    } else if (putBack.open(QIODevice::WriteOnly) && putBack.write(earlierList) == earlierList.size()) {
+      (void)putBack.commit();
+    }
+    return fail(QString(), QString());
   }
   QSaveFile valueFile(Platform::ResolveForCreation(mediumPath_ + kValueFile));
   if (!valueFile.open(QIODevice::WriteOnly) || valueFile.write(values) != values.size() ||

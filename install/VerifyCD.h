@@ -79,8 +79,9 @@ class TMediumCheck {
   // are deleted once `confirm` agrees (never anything outside `root`), the
   // list of the remaining files is written and each one's value computed.
   // False (failure text) when the user declines, the program folder is
-  // missing or a file cannot be written; True shows the completion text
-  // with the size in MB.
+  // missing, a file cannot be written or `stop` is set before the values
+  // are written (the earlier list and values are left as they were); True
+  // shows the completion text with the size in MB.
   bool Lock(const QString& root, const TConfirmDeletion& confirm);
 
   // The value of one entry; shows the progress text and adds to the size

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Makes the install medium that QelSetup installs the workstation from.
 
-    python3 scripts/make_medium.py [--build build/release] [--module NAME=FOLDER ...] OUT
+    python3 scripts/make_medium.py [--build build/release] [--cd] [--module [GROUP/]NAME=FOLDER ...] OUT
 
 The medium folder OUT receives:
   QelSetup.Exe   the setup program (build/<preset>/setup/QelSetup)
@@ -20,6 +20,15 @@ deuterocanonical books, the Strong's lexicons, the cross references, the topical
 concise commentary) are compiled into the build's program folder with its qelbuild, as
 scripts/run.sh does, and put on the medium. Archives are written in the program's module
 archive format (doc/formats/ModuleArchive.md), one volume each, uncompressed.
+
+With --cd the medium is a program CD instead, whose modules the workstation reads where they
+lie (and copies to the disk from Tools): OUT/Qel is the medium's program folder, holding the
+marker Win32/QelXP.Ex_ and the program Win32/Qel.Ex_, each compiled module as a folder of a
+language group (OUT/Qel/BibleEng/NAME, or the group GROUP that --module GROUP/NAME=FOLDER names,
+such as BibleFre) and the integrity list filechk.lst with its check values filechk.crc over the
+medium's root files and everything below Qel. The workstation finds such a medium as a mounted
+volume whose root holds the Qel folder (mount OUT, for example read-only with
+"mount --bind -o ro OUT /media/qelcd").
 
 Start the medium's QelSetup.Exe to install; with QEL_UNATTENDED=1 nobody is asked anything.
 """
@@ -57,6 +66,52 @@ def crc16(data, crc=0xFFFF):
         for _ in range(8):
             crc = (crc >> 1) ^ 0xA001 if crc & 1 else crc >> 1
     return crc
+
+
+def fix_crc(value):
+    """A check value folded into a valid DOS time word, as the workstation stores it."""
+    hours, minutes, two_seconds = value >> 11, (value >> 5) & 0x3F, value & 0x1F
+    if hours >= 24:
+        hours -= 16
+    if minutes >= 60:
+        minutes -= 32
+    if two_seconds >= 30:
+        two_seconds -= 16
+    return (hours << 11) | (minutes << 5) | two_seconds
+
+
+def skipped_by_check(name):
+    """Files the workstation's medium check never compares (so they are not listed)."""
+    lower = name.lower()
+    if lower in ("qel.ex_", "qelxp.ex_", "cdverify.exe", "common.801", "filechk.crc"):
+        return True
+    if len(lower) == 11 and lower.startswith("lang") and lower.endswith(".801"):
+        return True
+    return os.path.splitext(lower)[0] == "install"
+
+
+def write_integrity_list(root):
+    """root/Qel/filechk.lst and filechk.crc: every file in the root and below Qel, by its path below
+    the root in lower case, with the CRC-16 of its name and content, folded."""
+    program = os.path.join(root, "Qel")
+    files = sorted(os.path.join(root, n) for n in os.listdir(root) if os.path.isfile(os.path.join(root, n)))
+    for folder, dirs, names in os.walk(program):
+        dirs.sort()
+        files += sorted(os.path.join(folder, n) for n in names)
+    listed = os.path.join(program, "filechk.lst")
+    if listed not in files:
+        files.append(listed)
+    listing = [(("/" + os.path.relpath(f, root).replace(os.sep, "/")).lower(), f) for f in files]
+    listing = [(entry, f) for entry, f in listing if not skipped_by_check(os.path.basename(entry))]
+    with open(listed, "wb") as f:
+        f.write("".join(entry + "\r\n" for entry, _ in listing).encode("latin-1"))
+    values = bytearray()
+    for entry, path in listing:
+        with open(path, "rb") as f:
+            crc = crc16(f.read(), crc16(os.path.basename(entry).encode("latin-1")))
+        values += struct.pack("<H", fix_crc(crc))
+    with open(os.path.join(program, "filechk.crc"), "wb") as f:
+        f.write(values)
 
 
 def dos_date_time(path):
@@ -115,8 +170,11 @@ def main():
     parser.add_argument("out", help="the medium folder (made; files of an earlier medium are replaced)")
     parser.add_argument("--build", default=os.path.join(ROOT, "build", "release"),
                         help="the build folder holding program/Qel and setup/QelSetup")
-    parser.add_argument("--module", action="append", default=[], metavar="NAME=FOLDER",
-                        help="a compiled module folder to put on the medium as NAME.801")
+    parser.add_argument("--module", action="append", default=[], metavar="[GROUP/]NAME=FOLDER",
+                        help="a compiled module folder to put on the medium as NAME.801 (with --cd: as the "
+                        "folder Qel/GROUP/NAME, GROUP BibleEng unless given)")
+    parser.add_argument("--cd", action="store_true",
+                        help="a program CD: modules left as folders in language groups, with an integrity list")
     args = parser.parse_args()
 
     build = os.path.abspath(args.build)
@@ -131,9 +189,11 @@ def main():
     modules = []
     for item in args.module:
         name, _, folder = item.partition("=")
-        if not name or not os.path.isdir(folder):
-            sys.exit(f"make_medium: --module {item}: expected NAME=FOLDER of a compiled module")
-        modules.append((name, os.path.abspath(folder)))
+        group, _, name = name.rpartition("/")
+        if not name or not os.path.isdir(folder) or "/" in group or (group and not args.cd):
+            sys.exit(f"make_medium: --module {item}: expected [GROUP/]NAME=FOLDER of a compiled module "
+                     "(a group only with --cd)")
+        modules.append((group + "/" + name if group else name, os.path.abspath(folder)))
     if not modules:
         modules = compile_bundled(build)
 
@@ -166,8 +226,25 @@ def main():
     common += sorted(os.path.join(icons, n) for n in os.listdir(icons) if n.lower().endswith(".png"))
     write_archive(out, "Common", common + [readme, whatsnew])
     shutil.rmtree(texts)
-    for name, folder in modules:
-        write_archive(out, name, module_files(folder))
+    if args.cd:
+        cd = os.path.join(out, "Qel")
+        os.makedirs(os.path.join(cd, "Win32"), exist_ok=True)
+        # The marker that tells a program CD from any other volume, and the
+        # medium's program, whose date the workstation checks.
+        for marker in ("QelXP.Ex_", "Qel.Ex_"):
+            shutil.copy2(program, os.path.join(cd, "Win32", marker))
+        for name, folder in modules:
+            group, _, name = name.rpartition("/")
+            target = os.path.join(cd, group or "BibleEng", name)
+            if os.path.isdir(target):
+                shutil.rmtree(target)
+            os.makedirs(target)
+            for path in module_files(folder):
+                shutil.copy2(path, target)
+        write_integrity_list(out)
+    else:
+        for name, folder in modules:
+            write_archive(out, name, module_files(folder))
     print(f"make_medium: {out} holds the install set and {', '.join(n for n, _ in modules)}")
 
 

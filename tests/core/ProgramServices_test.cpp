@@ -7,10 +7,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <limits>
+#include <stdexcept>
 
 #include "core/Common.h"
 #include "core/Debug.h"
 #include "core/Fonts.h"
+#include "core/IoLib.h"
 #include "core/MdiLink.h"
 #include "core/QelTypes.h"
 #include "core/ShellLnk.h"
@@ -71,6 +73,23 @@ TEST(ProgramServices, AFailingMessageIsShownOnceAndLoggedEveryTime) {
   for (const QString& line : capture.LogLines())
     logged += line.contains(QStringLiteral("Error processing message")) ? 1 : 0;
   EXPECT_EQ(logged, 4);
+  ClearReportedMessages();
+}
+
+// A module whose medium was taken out fails in every window that shows it:
+// the reader is told which module and file, once, not which message failed.
+TEST(ProgramServices, AModuleFoundDamagedWhileAMessageIsHandledIsNamedOnce) {
+  ErrorCapture capture;
+  ClearReportedMessages();
+  const QString damage =
+      QStringLiteral("The module KJV cannot be opened: /media/cd/Qel/KJV/Text.Dat is missing");
+  for (intptr_t window = 1; window <= 3; ++window) {
+    ErrorProcessingMessage(QStringLiteral("TMdiChild"), CM_ShutDownMsg, 0, window, ModuleDamageError(damage));
+  }
+  ErrorProcessingMessage(QStringLiteral("TMdiChild"), CM_ShutDownMsg, 0, 9, std::runtime_error("other"));
+  ASSERT_EQ(capture.BoxTexts().size(), 2) << capture.BoxTexts().join(u'\n').toStdString();
+  EXPECT_TRUE(capture.BoxTexts()[0].startsWith(damage)) << capture.BoxTexts()[0].toStdString();
+  EXPECT_TRUE(capture.BoxTexts()[1].contains(QStringLiteral("Error processing message")));
   ClearReportedMessages();
 }
 

@@ -105,6 +105,24 @@ TEST_F(MediaCatalogueTest, AFailedOrInterruptedCopyLeavesNoHalfModule) {
   EXPECT_EQ(PathOf(QStringLiteral("Study")), CDPath + QStringLiteral("Notes/Study"));
 }
 
+TEST_F(MediaCatalogueTest, AMediumTakenOutAfterListingCopiesNothingAndSaysSo) {
+  BuildMedium();
+  const QStringList items = CopyCDItems(SDPath, kStories);
+  ASSERT_EQ(items.size(), 3);
+  ASSERT_TRUE(QDir(CDPath).removeRecursively());
+  TMediumCopy copier = Copier();
+  for (const QString& item : items) EXPECT_FALSE(copier.CopyItem(item)) << item.toStdString();
+  ASSERT_EQ(errors_.BoxTexts().size(), 3) << errors_.BoxTexts().join(u'\n').toStdString();
+  for (const char* lead : {"The Bible picture stories could not be copied",
+                           "The note set could not be copied", "The Bible version could not be copied"}) {
+    EXPECT_TRUE(errors_.BoxTexts().join(u'\n').contains(QLatin1String(lead))) << lead;
+  }
+  EXPECT_EQ(PathOf(QStringLiteral("Tiny")), CDPath + QStringLiteral("Bible/Tiny"));
+  EXPECT_EQ(PathOf(QStringLiteral("Study")), CDPath + QStringLiteral("Notes/Study"));
+  EXPECT_TRUE(QDir(SDPath).isEmpty())
+      << QDir(SDPath).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).join(u' ').toStdString();
+}
+
 TEST_F(MediaCatalogueTest, LowSpaceMeasuresFirstAndAModuleThatDoesNotFitIsNotCopied) {
   BuildMedium();
   struct Case {
@@ -184,6 +202,8 @@ TEST_F(MediaCatalogueTest, SupplementaryArchivesAreListedFoundAndInstalled) {
 
   ASSERT_TRUE(InstallSupplementaryItem(items[0]));
   EXPECT_EQ(TestSupport::ReadAll(SDPath + QStringLiteral("Extra/Text.Dat")), QByteArray("extra text"));
+  EXPECT_EQ(PathOf(QStringLiteral("Extra")), SDPath + QStringLiteral("Extra"))
+      << "the catalogue the program saves when it closes lists the new module";
   EXPECT_TRUE(QFile::exists(items[0].firstVolume)) << "the medium keeps its archive";
   EXPECT_FALSE(InstallSupplementaryItem(items[1])) << "no archive";
   ASSERT_EQ(errors_.BoxTexts().size(), 1);

@@ -8,6 +8,7 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -128,6 +129,38 @@ TEST_F(MediaForms, CopyCDCopiesEverythingInAutomaticModeAndTurnsTheMediumScanOff
   SetRegistryFlagWriter({});
 }
 
+TEST_F(MediaForms, TheFocusAloneChoosesNothingToCopy) {
+  ASSERT_NO_FATAL_FAILURE(AddMediumBible());
+  auto* copy = new TCopyCD;
+  QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);
+  QApplication::sendEvent(copy->Selection(), &focus);
+  ASSERT_EQ(copy->Selection()->currentRow(), 0);
+  EXPECT_FALSE(copy->CmdCopy()->isEnabled());
+  int enter = 13;  // Enter
+  copy->FormKeyDown(enter, 0);
+  EXPECT_FALSE(QFile::exists(SDPath + QStringLiteral("Tiny")));
+  copy->Selection()->item(0)->setSelected(true);
+  EXPECT_TRUE(copy->CmdCopy()->isEnabled()) << "a row the reader chose can be copied";
+  delete copy;
+}
+
+TEST_F(MediaForms, CopyingEverythingWithAnItemThatFailsKeepsTheMediumScanOn) {
+  std::map<QString, QString> flags;
+  SetRegistryFlagWriter([&flags](const QString& key, const QString& value) { flags[key] = value; });
+  ASSERT_NO_FATAL_FAILURE(AddMediumBible());
+  // A folder in the place of the Bible's text: the disk cannot take it.
+  QDir().mkpath(SDPath + QStringLiteral("Tiny/Text.Dat"));
+  auto* copy = new TCopyCD;
+  copy->FormAutoRunOnFormShow();
+  QApplication::processEvents();
+  EXPECT_EQ(copy->Selection()->count(), 0);
+  EXPECT_FALSE(errors_.BoxTexts().isEmpty());
+  EXPECT_EQ(flags[QStringLiteral("ScanForQelCD")], QStringLiteral("1"))
+      << "the next start must still find the Bible on the medium";
+  delete copy;
+  SetRegistryFlagWriter({});
+}
+
 TEST_F(MediaForms, ClosingTheCopyFormStopsTheCopyAndKeepsTheMediumScanOn) {
   std::map<QString, QString> flags;
   SetRegistryFlagWriter([&flags](const QString& key, const QString& value) { flags[key] = value; });
@@ -233,6 +266,62 @@ TEST_F(MediaForms, AddCDShowsTheDescriptionAndInstallsEverything) {
   EXPECT_EQ(mainWindow.link.FWindowTabModules, QStringList{QStringLiteral("Extra")});
   EXPECT_TRUE(errors_.BoxTexts().isEmpty()) << "started from the start: no warning";
   delete dialog;
+}
+
+// A click on a row, as the mouse gives it.
+void ClickRow(QListWidget* list, int row) {
+  const QPoint at = list->visualItemRect(list->item(row)).center();
+  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    QMouseEvent click(type, at, list->viewport()->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &click);
+  }
+}
+
+TEST_F(MediaForms, AfterOneArchiveIsInstalledAClickOnTheNextOneOffersCopy) {
+  CDPath.clear();  // no program medium to wait for
+  const QString medium = dir_.path() + QStringLiteral("/Extra/");
+  Put(dir_.path() + QStringLiteral("/source/Text.Dat"), "extra");
+  QDir().mkpath(medium);
+  for (const char* name : {"Extra", "More"}) {
+    TArcWriter writer(medium, QLatin1String(name), QLatin1String(name) + QStringLiteral(" - Material"));
+    writer.Begin();
+    ASSERT_TRUE(writer.Add(dir_.path() + QStringLiteral("/source/Text.Dat"), VSN, 50));
+    ASSERT_TRUE(writer.End());
+  }
+  Put(medium + QStringLiteral("QelOwner.Id"), "Extra material");
+  auto* dialog = new TAddCD(medium, nullptr);
+  dialog->show();
+  ASSERT_EQ(dialog->Selection()->count(), 2);
+  ClickRow(dialog->Selection(), 0);
+  ASSERT_TRUE(dialog->CmdCopy()->isEnabled());
+  dialog->CmdCopyClick();
+  ASSERT_EQ(dialog->Selection()->count(), 1);
+  EXPECT_FALSE(dialog->CmdCopy()->isEnabled());
+  ClickRow(dialog->Selection(), 0);
+  EXPECT_TRUE(dialog->CmdCopy()->isEnabled()) << "the row the reader clicked can be installed";
+  delete dialog;
+}
+
+TEST_F(MediaForms, LeavingAddCDAsksForTheProgramMediumOnlyWhenItIsGone) {
+  const QString medium = dir_.path() + QStringLiteral("/Extra/");
+  Put(medium + QStringLiteral("QelOwner.Id"), "Extra material");
+  // The program medium's integrity list marks it as back in its drive.
+  Put(CDPath + QStringLiteral("filechk.crc"), "ab");
+  // Each question answered No: the reader gives up waiting.
+  errors_.boxes.answers.assign(4, Platform::kAnswerNo);
+  auto* inPlace = new TAddCD(medium, nullptr);
+  inPlace->CmdExitClick();
+  EXPECT_TRUE(errors_.BoxTexts().isEmpty()) << errors_.BoxTexts().join(u'\n').toStdString();
+  delete inPlace;
+
+  ASSERT_TRUE(QFile::remove(CDPath + QStringLiteral("filechk.crc")));
+  auto* taken = new TAddCD(medium, nullptr);
+  taken->CmdExitClick();
+  ASSERT_EQ(errors_.BoxTexts().size(), 1);
+  EXPECT_TRUE(errors_.BoxTexts()[0].startsWith(QStringLiteral("Insert the Lumvera Bible CD")))
+      << errors_.BoxTexts()[0].toStdString();
+  delete taken;
 }
 
 TEST_F(MediaForms, TheCopyAndDeleteFormsOfferTheAudioBibleWhereItIs) {

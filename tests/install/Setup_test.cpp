@@ -137,6 +137,12 @@ TEST_F(InstallFoldersTest, ProgramsDatedUpTo2005AreRefused) {
   EXPECT_FALSE(CheckPrerequisites(installed, true));
   EXPECT_EQ(errors_.BoxTexts(),
             QStringList({"Medium too old", "Medium too old", "Installed too old <" + installed + ">"}));
+  // The workstation's start checks a medium before any installer texts are
+  // read: its refusal still says something.
+  InstallMessages = {};
+  Dated(medium + "Win32/Qel.Ex_", QDate(2004, 6, 1));
+  EXPECT_FALSE(CheckPrerequisites(medium, false));
+  EXPECT_EQ(errors_.BoxTexts().value(3), "The program on this medium is too old.");
   // Run from the medium's program folder, the old installation goes to the
   // recycle bin and the folder is made again.
   SPPath = medium + "Win32/";

@@ -168,6 +168,27 @@ TEST_F(VerifyCDTest, TheCheckEndsAfterTheHundredAndFirstCountedError) {
   }
 }
 
+TEST_F(VerifyCDTest, ALockStoppedMidwayLeavesTheEarlierListAndValuesAsTheyWere) {
+  for (int i = 0; i < 30; ++i) Put(Program() + QStringLiteral("f%1.dat").arg(i));
+  ASSERT_TRUE(Check().Lock(Root(), {}));
+  const QByteArray list = TestSupport::ReadAll(Program() + QStringLiteral("filechk.lst"));
+  const QByteArray values = TestSupport::ReadAll(Program() + QStringLiteral("filechk.crc"));
+  Put(Program() + QStringLiteral("new.dat"));
+  int pumped = 0;
+  TMediumCheck lock(Program(), kTexts,
+                    {[this](const QString& text) { status_ = text; },
+                     {},
+                     [&] {
+                       if (++pumped == 2) lock.stop = true;
+                     }});
+  EXPECT_FALSE(lock.Lock(Root(), {}));
+  EXPECT_EQ(status_, QStringLiteral("Failed."));
+  EXPECT_EQ(TestSupport::ReadAll(Program() + QStringLiteral("filechk.lst")), list);
+  EXPECT_EQ(TestSupport::ReadAll(Program() + QStringLiteral("filechk.crc")), values);
+  lines_.clear();
+  EXPECT_TRUE(Check().Check()) << lines_.join(u'\n').toStdString();
+}
+
 TEST_F(VerifyCDTest, ALockAsksFirstAndNeverDeletesOutsideTheChosenFolder) {
   Put(Program() + QStringLiteral("Keep.Bak"));
   Put(dir_.path() + QStringLiteral("/Elsewhere/Precious.Bak"));

@@ -37,10 +37,10 @@ class Medium(unittest.TestCase):
     def tearDown(self):
         self.dir.cleanup()
 
-    def make(self):
+    def make(self, *options):
         out = os.path.join(self.dir.name, "medium")
         result = subprocess.run([sys.executable, os.path.join(SCRIPTS, "make_medium.py"), "--build", self.build,
-                                 "--module", "MOD=" + os.path.join(self.build, "module"), out],
+                                 *options, "--module", "MOD=" + os.path.join(self.build, "module"), out],
                                 capture_output=True, text=True)
         return result, out
 
@@ -62,6 +62,27 @@ class Medium(unittest.TestCase):
         self.assertNotEqual(result.returncode, 0)
         self.assertIn("Icons is missing: build the program first", result.stderr)
         self.assertFalse(os.path.exists(out))
+
+    def test_a_program_cd_keeps_its_modules_in_language_groups_under_an_integrity_list(self):
+        result, out = self.make("--cd", "--module", "BibleFre/LSG=" + os.path.join(self.build, "module"))
+        self.assertEqual(result.returncode, 0, result.stderr)
+        program = os.path.join(out, "Qel")
+        for path in ("Win32/QelXP.Ex_", "Win32/Qel.Ex_", "BibleEng/MOD/Text.Dat", "BibleFre/LSG/Text.Dat"):
+            self.assertTrue(os.path.isfile(os.path.join(program, path)), path)
+        self.assertFalse(os.path.exists(os.path.join(out, "MOD.801")), "the modules stay unpacked")
+        with open(os.path.join(program, "filechk.lst"), "rb") as f:
+            entries = f.read().decode("latin-1").split("\r\n")[:-1]
+        self.assertIn("/qel/bibleeng/mod/text.dat", entries)
+        self.assertIn("/qel/filechk.lst", entries)
+        self.assertIn("/qelsetup.exe", entries)
+        for skipped in ("/qel/win32/qelxp.ex_", "/qel/filechk.crc", "/common.801", "/install.msg"):
+            self.assertNotIn(skipped, entries)
+        self.assertEqual(os.path.getsize(os.path.join(program, "filechk.crc")), 2 * len(entries))
+
+    def test_a_language_group_needs_a_program_cd(self):
+        result, _ = self.make("--module", "BibleFre/LSG=" + os.path.join(self.build, "module"))
+        self.assertNotEqual(result.returncode, 0)
+        self.assertIn("a group only with --cd", result.stderr)
 
 
 if __name__ == "__main__":
