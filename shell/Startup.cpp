@@ -971,17 +971,29 @@ bool UpdateModule(const QString& abbreviation, const QString& mediumFolder, cons
     return false;
   }
   ProgressFormStatus(mediumFolder + QStringLiteral(" --> ") + installedFolder);
-  (void)FilesDelete(PathCombine(installedFolder, QStringLiteral("*.*")));
+  // The medium's files are copied into a folder of the module's own first
+  // and take the place of its files only once every one of them is there: a
+  // copy that fails midway (a full disk, the medium taken out) leaves the
+  // installed module whole, and the catalogue goes on reading it.
+  const QString staging = PathCombine(installedFolder, QStringLiteral("_Update"));
+  const auto failed = [&staging](const QString& name) {
+    StartupLog(QStringLiteral("UpdateModule: Module update on hard disk failed for ") + name);
+    (void)DirectoryDeleteTree(staging, true);
+    return false;
+  };
+  (void)DirectoryDeleteTree(staging, true);
+  if (!MakeDir(staging)) return failed(staging);
   QStringList names;
   GetFileNames(PathCombine(mediumFolder, QStringLiteral("*.*")), names);
   for (const QString& name : names) {
-    if (FileCopy(PathCombine(mediumFolder, name), PathCombine(installedFolder, name))) {
-      StartupLog(QStringLiteral("UpdateModule: Module updated on hard disk for ") + name);
-    } else {
-      StartupLog(QStringLiteral("UpdateModule: Module update on hard disk failed for ") + name);
-      return false;
-    }
+    if (!FileCopy(PathCombine(mediumFolder, name), PathCombine(staging, name))) return failed(name);
   }
+  (void)FilesDelete(PathCombine(installedFolder, QStringLiteral("*.*")));
+  for (const QString& name : names) {
+    if (!FileRename(PathCombine(staging, name), PathCombine(installedFolder, name))) return failed(name);
+    StartupLog(QStringLiteral("UpdateModule: Module updated on hard disk for ") + name);
+  }
+  (void)DirectoryDeleteTree(staging, true);
   return true;
 }
 

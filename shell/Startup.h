@@ -170,7 +170,7 @@ enum TCheckUpdate : int {
 };
 int CheckUpdate(const QString& abbreviation, const QString& scannedFolder, QString& updatePath);
 // Copies a newer compiled module from the program medium over the installed
-// copy.
+// copy. A copy that fails leaves the installed copy as it was (False).
 bool UpdateModule(const QString& abbreviation, const QString& mediumFolder, const QString& installedFolder);
 
 // How a module archive is installed into a target folder. Archives are

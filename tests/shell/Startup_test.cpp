@@ -432,6 +432,35 @@ TEST(StartupScan, TheProgramMediumsChosenGroupFoldersAreScanned) {
   FinalMsgs();
 }
 
+// A newer module on the program medium replaces the installed files only
+// when all of them could be copied.
+TEST(StartupScan, AModuleUpdateThatFailsLeavesTheInstalledModuleWhole) {
+  UserFolderFixture folders;
+  CDPath = folders.Root() + QStringLiteral("Medium/");
+  const QString medium = CDPath + QStringLiteral("BibleEng/KJV");
+  const QString installed = folders.Root() + QStringLiteral("Modules/KJV");
+  Write(installed + QStringLiteral("/Text.Dat"), "old text");
+  Write(installed + QStringLiteral("/Version.Dat"), "old version");
+  Write(medium + QStringLiteral("/Text.Dat"), "new text");
+  Write(medium + QStringLiteral("/Version.Dat"), "new version");
+  // An entry the copy cannot take, read after the text: the update fails
+  // halfway through the medium's folder.
+  ASSERT_TRUE(QDir().mkpath(medium + QStringLiteral("/Zz")));
+  EXPECT_FALSE(UpdateModule(QStringLiteral("KJV"), medium, installed));
+  EXPECT_EQ(TestSupport::ReadAll(installed + QStringLiteral("/Text.Dat")), "old text");
+  EXPECT_EQ(TestSupport::ReadAll(installed + QStringLiteral("/Version.Dat")), "old version");
+  EXPECT_FALSE(QDir(installed + QStringLiteral("/_Update")).exists()) << "nothing of the copy is left";
+
+  ASSERT_TRUE(QDir(medium + QStringLiteral("/Zz")).removeRecursively());
+  Write(installed + QStringLiteral("/Gone.Dat"), "only in the old module");
+  EXPECT_TRUE(UpdateModule(QStringLiteral("KJV"), medium, installed));
+  EXPECT_EQ(TestSupport::ReadAll(installed + QStringLiteral("/Text.Dat")), "new text");
+  EXPECT_EQ(TestSupport::ReadAll(installed + QStringLiteral("/Version.Dat")), "new version");
+  EXPECT_FALSE(QFile::exists(installed + QStringLiteral("/Gone.Dat")));
+  EXPECT_FALSE(QDir(installed + QStringLiteral("/_Update")).exists());
+  CDPath.clear();
+}
+
 // ---- Text modules into the user folder ------------------------------------------------------
 
 // A text module "Sermons" in the catalogue, its files at `path`.
