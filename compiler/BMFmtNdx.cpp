@@ -478,6 +478,7 @@ QStringList FormatIndexNote(const QString& line) {
 TFormattedIndex FormatIndexNotes(const QStringList& entries) {
   TFormattedIndex out;
   QString lastKey;
+  QString lastDescription;
   QString pending;
   QString separator = QStringLiteral(",");
   int unprocessed = 0;
@@ -496,10 +497,14 @@ TFormattedIndex FormatIndexNotes(const QStringList& entries) {
     const QString key = Token(entry, 1);
     const QString description = ExtractFullDescription(entry);
     const QString place = DisplayPlace(entry);
+    // A "*" is what CompressIndices left of a description that the entry
+    // before holds already.
+    if (description != QLatin1String("*")) lastDescription = description;
     if (IsDescribedEntry(entry)) {
       if (first || key != lastKey) newKey(key);
       if (description.contains(QLatin1String("ToDo"))) ++unprocessed;
-      write(QStringLiteral("\\&") + description + QStringLiteral(", ") + place);
+      // Written with its star, the line would be cut there, place and all.
+      write(QStringLiteral("\\&") + lastDescription + QStringLiteral(", ") + place);
       continue;
     }
     if (!IsKeyEntry(entry)) {

@@ -59,6 +59,19 @@ TEST(TopicIndex, ADescribedEntryIsWrittenWithItsSermonAndParagraph) {
   EXPECT_TRUE(built.logged.isEmpty());
 }
 
+// One description under one key at two places (parallel passages, a thought
+// repeated in a later sermon): each place keeps its line.
+TEST(TopicIndex, ADescriptionRepeatedAtAnotherPlaceKeepsThatPlace) {
+  const TBuilt built = Build(
+      {"00001 Sermon", "\\!No. 12", "\\!\\@3.\\@\\! One", "&&& David - The king went in", "00002 Sermon",
+       "\\!No. 40", "\\!\\@7.\\@\\! Two", "&&& David - The king went in", "&&& David - Another thought"});
+  EXPECT_EQ(built.index.formatted.index.join('\n').toStdString(),
+            QStringList({" \\&", " \\&Another thought, 40.7", " \\&The king went in, 12.3",
+                         " \\&The king went in, 40.7", "", " Count = 3, Keys = 1"})
+                .join('\n')
+                .toStdString());
+}
+
 TEST(TopicIndex, KeyEntriesOfOneKeyShareALine) {
   const TBuilt built =
       Build({"00001 Note", "\\!\\@3.\\@\\! One", "&&& Isaac *", "", "\\!\\@9.\\@\\! Two", "&&& Isaac *"});
