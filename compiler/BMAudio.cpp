@@ -1,6 +1,7 @@
 #include "compiler/BMAudio.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <cstdlib>
 
@@ -8,6 +9,7 @@
 #include "core/QelTypes.h"
 #include "core/WinSys.h"
 #include "modules/DLLCalls.h"
+#include "platform/PathResolver.h"
 #include "study/AudioControlFileFormat.h"
 #include "study/DLLCrypt.h"
 
@@ -109,6 +111,15 @@ bool CreateAudioControlFile() {
   tools.DestinationFolder = WithoutDelimiter(tools.DestinationFolder);
   const QString listFile = tools.SourceFolder;
   const QString controlFile = tools.DestinationFolder;
+  // An empty destination box names the source, and writing there would
+  // first delete the author's timing list.
+  const auto absolute = [](const QString& path) {
+    return QFileInfo(Platform::ResolvePath(path)).absoluteFilePath();
+  };
+  if (absolute(listFile).compare(absolute(controlFile), Qt::CaseInsensitive) == 0) {
+    tools.SysLog(QStringLiteral("The control file would replace its timing list: ") + listFile, 3);
+    return false;
+  }
   (void)FileDelete(controlFile);
   QFile list(listFile);
   if (!list.open(QIODevice::ReadOnly | QIODevice::Text)) {

@@ -46,7 +46,10 @@ int IsInList(const QStringList& sortedList, const QString& text) {
 
 bool IsStartOfParagraph(const QStringList& lines, int index) {
   QString line = lines.at(index);
-  if (!IsParagraphNumber(line.trimmed()).isEmpty()) return true;  // a number line of its own
+  // A number on a line of its own, or at the head of the paragraph's first
+  // line as the numbering tool writes it.
+  if (!IsParagraphNumber(line.trimmed()).isEmpty() || !IsParagraphNumber(Token(line, 1)).isEmpty())
+    return true;
   return index >= 2 && IsHeader(line);
 }
 
@@ -71,7 +74,9 @@ bool ProcessNoteSet(QStringList& lines, const QStringList& sortedKeys) {
       words.clear();
       present.clear();
       hasIndex = false;
-      continue;
+      // The words after a number at the head of a line are the new
+      // paragraph's; a header's are not.
+      if (IsParagraphNumber(Token(lines.at(k), 1)).isEmpty()) continue;
     }
     const QString& line = lines.at(k);
     if (IsIndex(line)) {

@@ -434,10 +434,13 @@ void TSystemTools::RunStart() {
 void TSystemTools::RunOne() {
   RunStart();
 
-  if (!CheckDestinationDirectory(DestinationPath)) {
+  // An empty destination box writes beside the source, so that folder is
+  // the one that must be there.
+  const QString destination = DestinationPath.isEmpty() ? SourcePath : DestinationPath;
+  if (!CheckDestinationDirectory(destination)) {
     Platform::BoxRequest box;
     box.caption = QStringLiteral("No Directory");
-    box.text = QStringLiteral("Destination Directory not Found: ") + DestinationPath;
+    box.text = QStringLiteral("Destination Directory not Found: ") + destination;
     box.buttons = Platform::kBoxOkCancel;
     box.icon = Platform::BoxIcon::Question;
     if (Platform::ShowBox(box) != Platform::kAnswerOk) RunTool = 0;

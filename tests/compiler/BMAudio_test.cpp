@@ -88,4 +88,20 @@ TEST_F(AudioTimingTool, AMissingListIsReported) {
   EXPECT_FALSE(QFile::exists(Path("Av.Ctl")));
 }
 
+// An empty destination box gives the source as the control file: the
+// timing list is kept and the run fails with a reason.
+TEST_F(AudioTimingTool, AControlFileThatIsTheListKeepsTheList) {
+  const QByteArray list = "Ge 1:1 0:03.5\nGe 1:2 0:07\n";
+  ASSERT_TRUE(TestSupport::WriteAll(Path("times.txt"), list));
+  tools_->FormInit(kToolCreateAudioControlFile, -1, false);
+  tools_->SourcePath = Path("times.txt");
+  tools_->DestinationPath.clear();
+  tools_->CmdOKClick();
+  EXPECT_EQ(TestSupport::ReadAll(Path("times.txt")), list);
+  QStringList lines;
+  for (const QString& line : UserFile("Tools.Err")) lines << WithoutTime(line);
+  EXPECT_TRUE(lines.contains("The control file would replace its timing list: " + Path("times.txt")))
+      << lines.join('|').toStdString();
+}
+
 }  // namespace

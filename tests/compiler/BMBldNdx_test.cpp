@@ -34,6 +34,16 @@ TEST(IndexEntriesFromList, KeysOfAParagraphAreAddedOnceBeforeItsClosingLines) {
   EXPECT_EQ(IsInList(kKeys, "moses"), -1);
 }
 
+// The paragraph numbering tool writes each number at the head of its
+// paragraph's first line: every such line starts a paragraph of its own.
+TEST(IndexEntriesFromList, ANumberBeforeTheTextStartsAParagraph) {
+  QStringList lines = {"00001 Note", " \\!\\@1.\\@\\! Moses went up.", "", " \\!\\@2.\\@\\! Aaron stayed.",
+                       ""};
+  EXPECT_TRUE(ProcessNoteSet(lines, kKeys));
+  EXPECT_EQ(lines, (QStringList{"00001 Note", " \\!\\@1.\\@\\! Moses went up.", " &&& Moses - ", "",
+                                " \\!\\@2.\\@\\! Aaron stayed.", " &&& Aaron - ", ""}));
+}
+
 class IndexEntriesToolTest : public NoteSetToolFixture {
  protected:
   void SetUp() override {

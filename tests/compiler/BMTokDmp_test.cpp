@@ -10,6 +10,8 @@ class UniqueWordListTest : public EngineTest {
  protected:
   UniqueWordListTest() {
     SystemToolsHooks() = TSystemToolsHooks{};
+    // A batch run before leaves "batch" among the remembered control parms.
+    RememberedToolPaths() = TToolPaths{};
     InitialBMTokDmp();
   }
   ~UniqueWordListTest() override {

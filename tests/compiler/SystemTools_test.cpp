@@ -185,6 +185,35 @@ TEST_F(SystemToolsTest, TooLittleSpaceStopsBeforeAnything) {
             "Insufficient Free Working Space, Minimum 200 MB Required.");
 }
 
+// The picture tools clear the destination box, so their next run writes
+// beside the source: that folder is the one asked about, and only when it
+// is missing.
+TEST_F(SystemToolsTest, AnEmptyDestinationBoxIsCheckedAsTheSourceFolder) {
+  int runs = 0;
+  RegisterToolRoutine(kToolExpandImages, [&] { ++runs; });
+  MakeFolder("pics");
+  struct Case {
+    QString source;
+    int runs;
+    QString boxes;
+  };
+  const Case cases[] = {
+      {Path("pics"), 1, ""},
+      {Path("gone"), 0, "Destination Directory not Found: " + Path("gone")},
+  };
+  for (const Case& c : cases) {
+    runs = 0;
+    capture_.boxes.shown.clear();
+    capture_.boxes.answers = {Platform::kAnswerCancel};
+    tools_->FormInit(kToolExpandImages, -1, false);
+    tools_->SourcePath = c.source;
+    tools_->DestinationPath.clear();
+    tools_->CmdOKClick();
+    EXPECT_EQ(runs, c.runs) << c.source.toStdString();
+    EXPECT_EQ(capture_.BoxTexts().join('|').toStdString(), c.boxes.toStdString());
+  }
+}
+
 // The screen's last lines tell how a run ended: its errors and warnings
 // counted, the file that lists them while the logs are open (a second OK on
 // the same dialog leaves them closed), its first errors and the last one,

@@ -40,6 +40,7 @@ class ToolsFixture : public ::testing::Test {
   void TearDown() override {
     tools_.reset();
     SystemToolsHooks() = TSystemToolsHooks{};
+    RememberedToolPaths() = TToolPaths{};
     for (int tool = 0; tool < kToolCount; ++tool) RegisterToolRoutine(tool, nullptr);
     SetDeveloperSetting(false);
     SetIsWine(savedWine_);
