@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
 
@@ -60,6 +61,8 @@ TEST_F(VersesToClipboard, CopiesAPassageAsPlainTextAndStatesTheLimits) {
   dialog.FormInit(DefaultVersion, 1, false, false, Shell());
   EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Verses to Clipboard"));
   EXPECT_EQ(dialog.VerseReference()->currentText(), QStringLiteral("Ge 1:1"));
+  // Typed over, not appended to.
+  EXPECT_EQ(dialog.VerseReference()->lineEdit()->selectedText(), QStringLiteral("Ge 1:1"));
   ASSERT_NE(dialog.SelVersion()->currentItem(), nullptr);
   EXPECT_TRUE(dialog.SelVersion()->currentItem()->text().startsWith(QStringLiteral("KJV - ")));
   EXPECT_FALSE(dialog.CopyUserVerseList()->isEnabled());
