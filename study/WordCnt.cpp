@@ -69,6 +69,8 @@ void TWordCount::FormInit(uint8_t noteType, TNotePtr notePtr, uint8_t displayFla
   verses_ = verses;
   KeyLoadComboBox(word_, ktSCH, true);
   if (!text.isEmpty()) word_->setEditText(text);
+  // The word offered is typed over, as in the other entry boxes.
+  if (word_->lineEdit() != nullptr) word_->lineEdit()->selectAll();
 }
 
 void TWordCount::CmdOKClick() {

@@ -16,6 +16,7 @@ TEST_F(WordCount, CountsWithAndWithoutCaseBlanksIncludedAndStrongsNumbersForANum
   TWordCount dialog;
   dialog.FormInit(VSN, 0, 0, {2, 1, 1}, QStringLiteral("the"));  // Genesis 1:1 twice
   EXPECT_EQ(dialog.SearchWord()->currentText(), QStringLiteral("the"));
+  EXPECT_EQ(dialog.SearchWord()->lineEdit()->selectedText(), QStringLiteral("the")) << "typed over";
   const struct {
     const char* word;
     bool caseSensitive;
