@@ -92,23 +92,31 @@ void LogUsage() {
   for (const char* line : usage) Log(QString::fromLatin1(line), kLogBoth);
 }
 
+void LogNotWritten(const QString& target) {
+  Log(QStringLiteral("Message file not written: ") + target, kLogError);
+}
+
 // Writes the check line of a file that passed, and reads it back as the
-// catalogue will.
-void WriteCheckLine(const QString& target) {
+// catalogue will. False when the file was not written or does not read back.
+bool WriteCheckLine(const QString& target) {
   QStringList lines;
   if (!LoadFromFileEx(lines, target)) {
     Log(QStringLiteral("Message file not found: ") + target, kLogError);
-    return;
+    return false;
   }
   (void)MsgVerifyCrc(lines);
-  if (!SaveToFile(lines, target)) return;
+  if (!SaveToFile(lines, target)) {
+    LogNotWritten(target);
+    return false;
+  }
   QStringList raw;
   if (!LoadFromFileRaw(raw, target) || !MsgVerifyCrc(raw)) {
     MessageBox(QStringLiteral("Message file CRC corrupt: ") + target, mtError, 0, target);
     (void)SaveToFile(raw, target + QStringLiteral(".CRC"));
-    return;
+    return false;
   }
   Log(QStringLiteral("Message CRC updated."), kLogBoth);
+  return true;
 }
 
 }  // namespace
@@ -277,9 +285,13 @@ bool PrepareUnicodeMessageFile(const QString& targetFile) {
       return false;
     }
   }
-  (void)SaveToFile(targetLines, target);
-
   int errors = 0;
+  // The target is written back in message order; one that cannot be written
+  // gets no check line either.
+  if (!SaveToFile(targetLines, target)) {
+    LogNotWritten(target);
+    ++errors;
+  }
   const auto revision = [](const QStringList& lines) {
     for (int i = 0; i < lines.size(); ++i) {
       if (IsHeader(lines[i])) return i + 2 < lines.size() ? lines[i + 2] : QString();
@@ -361,8 +373,8 @@ bool PrepareUnicodeMessageFile(const QString& targetFile) {
   if (errors == 0) errors += VerifyMessageComments(englishLines, targetLines);
   if (errors > 0) {
     Log(QStringLiteral("Message CRC not added due to errors. ") + QString::number(errors), kLogError);
-  } else {
-    WriteCheckLine(target);
+  } else if (!WriteCheckLine(target)) {
+    ++errors;
   }
   Log(QString(), kLogBoth);
   Log(QStringLiteral("Check QEL Messages Finished"), kLogBoth);

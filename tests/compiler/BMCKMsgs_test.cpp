@@ -137,6 +137,19 @@ TEST_F(BMCKMsgsTest, ProblemsAreCountedAndLeaveTheCheckLineAlone) {
   EXPECT_EQ(TargetLines().last(), QStringLiteral("_ZEnd ?????"));
 }
 
+TEST_F(BMCKMsgsTest, ATargetThatCannotBeWrittenFailsTheRunAndKeepsItsText) {
+  WriteTarget(fixture);
+  const QStringList before = TargetLines();
+  SetSafeSaveHook([](TSaveStep) { return TSaveStepAction::Fail; });
+  const bool prepared = BMCKMsgs::PrepareUnicodeMessageFile(target);
+  SetSafeSaveHook({});
+  EXPECT_FALSE(prepared);
+  EXPECT_FALSE(log.lines.contains(QStringLiteral("1 Message CRC updated.")));
+  EXPECT_TRUE(log.Errors().contains(QStringLiteral("3 Message file not written: ") + target));
+  EXPECT_FALSE(boxes.shown.empty()) << "the failed save is reported";
+  EXPECT_EQ(TargetLines(), before);
+}
+
 TEST_F(BMCKMsgsTest, ToolBarNamesOfTheMainMenuMustBeKept) {
   MessageFixture french = fixture;
   french.sections[223] = {QStringLiteral("Main"), QStringLiteral("&Fichier"),
