@@ -392,15 +392,17 @@ void TBooksProcess::PrintChecked(const QString& reportName,
 }
 
 // Every bank download of the month becomes book entries of the account
-// its name gives, and goes; the book file is then opened.
+// its name gives, and goes once it was taken whole; the book file is then
+// opened. A download that was not (in no form read here, or with
+// transactions that could not be read) stays to be corrected.
 void TBooksProcess::CmdProcessInternetClick() {
   Button(QStringLiteral("CmdProcessInternet"))->setEnabled(false);
   QStringList downloads;
   GetFileNames(GetInternetName(QStringLiteral("???"), BooksCtl->SelectedYear, BooksCtl->SelectedMonth),
                downloads);
   for (const QString& name : downloads) {
-    ProcessInternetEntries(GetAccountCodeFromFileName(name));
-    (void)FileDelete(BooksCtl->ClientPath + name);
+    if (ProcessInternetEntries(GetAccountCodeFromFileName(name)))
+      (void)FileDelete(BooksCtl->ClientPath + name);
   }
   CmdEdit(GetBookName(BooksCtl->SelectedYear, BooksCtl->SelectedMonth));
 }

@@ -1,5 +1,6 @@
 #include "bookkeeping/BkINet.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
 #include <map>
@@ -145,7 +146,9 @@ void DeleteInternetData(QStringList& lines, const QString& key) {
   }
 }
 
-bool ProcessOnlineMoney05Format(const QStringList& download, QStringList& book, const QString& account) {
+bool ProcessOnlineMoney05Format(const QStringList& download, QStringList& book, const QString& account,
+                                bool& complete) {
+  complete = true;
   if (download.isEmpty() || !download.first().startsWith(u'!')) return false;
   const QString basePair = QStringLiteral("l290") + account;
   QString pair = basePair, amount, payee, date;
@@ -182,6 +185,7 @@ bool ProcessOnlineMoney05Format(const QStringList& download, QStringList& book, 
         if (value == kInvalidAmount) {
           SignalContinue(QStringLiteral("Invalid Amount ") + amount + QStringLiteral(" <") + payee +
                          QLatin1Char('>'));
+          complete = false;
         } else {
           if (value > 0) pair = pair.mid(4) + pair.left(4);
           book << (date + QLatin1Char(' ') + pair + QLatin1Char(' ') +
@@ -200,13 +204,23 @@ bool ProcessOnlineMoney05Format(const QStringList& download, QStringList& book, 
   return true;
 }
 
-void ProcessOnlineBankStatement(QStringList& download, QStringList& book, QStringList& statement,
-                                const QString& datePrefix, const QString& account) {
+TDownloadResult ProcessOnlineBankStatement(QStringList& download, QStringList& book, QStringList& statement,
+                                           const QString& datePrefix, const QString& account) {
   (void)LoadFromFileEx(BooksCtl->AutoCodes, GetAutoAccountCodesControlFilename());
-  if (ProcessOnlineMoney05Format(download, book, account)) {
+  bool complete = true;
+  if (ProcessOnlineMoney05Format(download, book, account, complete)) {
     (void)SaveToFile(BooksCtl->AutoCodes, GetAutoAccountCodesControlFilename());
-    return;
+    return complete ? TDownloadResult::Taken : TDownloadResult::Incomplete;
   }
+  // A file with no tag of the table (a spreadsheet export, a saved web
+  // page, an empty file) is no download: the books and statement are left
+  // alone rather than given an empty block.
+  QStringList normalised = Normalised(download);
+  const bool anyTag = std::any_of(normalised.cbegin(), normalised.cend(), [](const QString& line) {
+    return std::any_of(std::begin(kTags), std::end(kTags),
+                       [&line](const char* tag) { return line.trimmed().startsWith(QLatin1String(tag)); });
+  });
+  if (!anyTag) return TDownloadResult::NotADownload;
   const QString form = PairForm(account);
   const QString depositPair = form + QStringLiteral("l290");
   const QString withdrawalPair = QStringLiteral("l290") + form;
@@ -238,7 +252,7 @@ void ProcessOnlineBankStatement(QStringList& download, QStringList& book, QStrin
     outstanding.push_back({DownloadAmount(Token(line, 1)), Token(line, 2)});
   }
 
-  download = Normalised(download);
+  download = normalised;
   QString date = kUnknown, pair = kUnknown, amount = kUnknown, type = kUnknown, name = kUnknown, signPair,
           ledger;
   bool skip = false, inTransaction = false;
@@ -319,8 +333,11 @@ void ProcessOnlineBankStatement(QStringList& download, QStringList& book, QStrin
         }
         const TAmount value = DownloadAmount(amount);
         if (amount == kUnknown || value == kInvalidAmount || value == 0) {
-          if (amount != kUnknown && value == kInvalidAmount)
-            SignalContinue(QStringLiteral("Invalid Amount ") + amount);
+          if (amount != kUnknown && value == kInvalidAmount) {
+            SignalContinue(QStringLiteral("Invalid Amount ") + amount + QStringLiteral(" <") + name +
+                           QLatin1Char('>'));
+            complete = false;
+          }
           reset();
           break;
         }
@@ -397,13 +414,14 @@ void ProcessOnlineBankStatement(QStringList& download, QStringList& book, QStrin
   book << entries;
   statement << additions;
   (void)SaveToFile(BooksCtl->AutoCodes, GetAutoAccountCodesControlFilename());
+  return complete ? TDownloadResult::Taken : TDownloadResult::Incomplete;
 }
 
-void ProcessInternetEntries(const QString& account) {
+bool ProcessInternetEntries(const QString& account) {
   const QString year = BooksCtl->SelectedYear;
   const QString month = BooksCtl->SelectedMonth;
   const QString downloadFile = GetInternetName(account, year, month);
-  if (!File_Exists(downloadFile)) return;
+  if (!File_Exists(downloadFile)) return false;
   const QString bookFile = GetBookName(year, month);
   const QString statementFile = GetStatementName(account, year, month);
   QStringList book, download, statement;
@@ -420,7 +438,14 @@ void ProcessInternetEntries(const QString& account) {
       account.startsWith(u'l')
           ? QString()
           : FormatYear(year) + QStringLiteral("%1").arg(MonthToNumber(month) + 1, 2, 10, QLatin1Char('0'));
-  ProcessOnlineBankStatement(download, book, statement, datePrefix, account);
+  const TDownloadResult result = ProcessOnlineBankStatement(download, book, statement, datePrefix, account);
+  const QString shownName = QFileInfo(downloadFile).fileName();
+  if (result == TDownloadResult::NotADownload) {
+    SignalContinue(QStringLiteral("Not a bank download: ") + shownName +
+                   QStringLiteral(" holds neither statement tags nor lines beginning with \"!\"; it is kept "
+                                  "and the books are unchanged."));
+    return false;
+  }
   book << QStringLiteral("aa  0 * InternetEnd ") + key;
   statement << QStringLiteral("* InternetEnd ") + key;
   if (account == QLatin1String("a010")) {
@@ -428,4 +453,12 @@ void ProcessInternetEntries(const QString& account) {
     (void)SaveToFile(download, downloadFile);
   }
   (void)SaveToFile(book, bookFile);
+  if (result == TDownloadResult::Incomplete) {
+    SignalContinue(
+        shownName +
+        QStringLiteral(": the transactions reported could not be read and were left out of the books; "
+                       "the download is kept so that they can be corrected and formatted again."));
+    return false;
+  }
+  return true;
 }

@@ -21,17 +21,26 @@
 #include <QString>
 #include <QStringList>
 
+// What an import made of a download: every transaction taken; some left
+// out because they could not be read (each was reported); or nothing at
+// all, because the file is in neither form.
+enum class TDownloadResult { Taken, Incomplete, NotADownload };
+
 // Imports the month's download of the account ("a010", "l020"); nothing
 // without one. Saves the book file, the auto-code list and, for a010, the
-// statement file.
-void ProcessInternetEntries(const QString& account);
+// statement file. True when every transaction was taken, so the download
+// may go; a file in neither form is reported and nothing is saved, and a
+// download with transactions left out is reported as kept.
+bool ProcessInternetEntries(const QString& account);
 // Removes the blocks an earlier import of `key` ("2009 Mar a010") left.
 void DeleteInternetData(QStringList& lines, const QString& key);
 // The tagged form; the line form when the download is one.
-void ProcessOnlineBankStatement(QStringList& download, QStringList& book, QStringList& statement,
-                                const QString& datePrefix, const QString& account);
+TDownloadResult ProcessOnlineBankStatement(QStringList& download, QStringList& book, QStringList& statement,
+                                           const QString& datePrefix, const QString& account);
 // The line form; false when the download's first line does not begin "!".
-bool ProcessOnlineMoney05Format(const QStringList& download, QStringList& book, const QString& account);
+// `complete` tells whether every record was taken.
+bool ProcessOnlineMoney05Format(const QStringList& download, QStringList& book, const QString& account,
+                                bool& complete);
 // The pair and description the auto-code list gives a payee (BooksCtl's
 // AutoCodes, which gains a ***FIX*** line for an unknown payee).
 void ProcessInternetDescriptions(QString& pair, QString& description, const QString& account);

@@ -43,7 +43,7 @@ TEST_F(BankDownload, ATaggedDownloadBecomesEntriesAndStatementLines) {
          QStringLiteral("<STMTTRN><TRNTYPE>INT<DTPOSTED>20090630<TRNAMT>1.25<FITID>4<SIC>6000</STMTTRN>"),
          QStringLiteral("<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20090528<TRNAMT>-9.99<FITID>5<NAME>OLD</STMTTRN>"),
          QStringLiteral("</BANKTRANLIST><LEDGERBAL><BALAMT>1295.75<DTASOF>20090630</LEDGERBAL></STMTRS>")});
-  ProcessInternetEntries(QStringLiteral("a010"));
+  EXPECT_TRUE(ProcessInternetEntries(QStringLiteral("a010")));
   const QStringList block = {
       QStringLiteral("aa  0 * InternetStart 2009 Jun a010"),
       QStringLiteral("***********************************"),
@@ -109,6 +109,55 @@ TEST_F(BankDownload, ACreditCardTakesEveryMonthsTransactions) {
   ProcessInternetEntries(QStringLiteral("l020"));
   EXPECT_TRUE(ReadBooks().contains(
       QStringLiteral("090528 e410l020 9.99 DEBIT Hydro").remove(QStringLiteral("DEBIT "))));
+}
+
+TEST_F(BankDownload, AFileInNeitherFormIsReportedAndChangesNothing) {
+  const QStringList books = {QStringLiteral("090601 e12a 10.00 123 Paper"), QStringLiteral("aa 10.00")};
+  const QStringList statement = {QStringLiteral("=      1100.00")};
+  const std::vector<QStringList> notDownloads = {
+      {},
+      {QStringLiteral("Date,Description,Amount"), QStringLiteral("06/10/2009,HYDRO ONE,-45.50")},
+      {QStringLiteral("<html><body>Your session has expired</body></html>")}};
+  for (const QStringList& download : notDownloads) {
+    WriteBooks(books);
+    Write(QStringLiteral("Stmts09.Jun"), statement);
+    Write(QStringLiteral("Int09A01.Jun"), download);
+    boxes_.shown.clear();
+    EXPECT_FALSE(ProcessInternetEntries(QStringLiteral("a010"))) << download.join(u'|').toStdString();
+    EXPECT_EQ(ReadBooks(), books);
+    EXPECT_EQ(Read(QStringLiteral("Stmts09.Jun")), statement);
+    EXPECT_EQ(Read(QStringLiteral("Int09A01.Jun")), download);
+    ASSERT_EQ(boxes_.shown.size(), 1u);
+    EXPECT_TRUE(boxes_.shown[0].text.startsWith(QStringLiteral("Not a bank download: Int09A01.Jun")));
+  }
+}
+
+TEST_F(BankDownload, ATransactionThatCannotBeReadIsReportedAndTheDownloadKept) {
+  // One amount of each form is mistyped; the others reach the books, and
+  // the download stays so that the bad one can be corrected and the month
+  // formatted again (which replaces this import's block).
+  const std::vector<QStringList> downloads = {
+      {QStringLiteral("<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20090610<TRNAMT>-45.5O<NAME>HYDRO</STMTTRN>"),
+       QStringLiteral("<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20090611<TRNAMT>-12.00<NAME>HYDRO</STMTTRN>"),
+       QStringLiteral("</LEDGERBAL>")},
+      {QStringLiteral("!Type:Bank"), QStringLiteral("D06/10/2009"), QStringLiteral("T-45.5O"),
+       QStringLiteral("PHYDRO"), QStringLiteral("^"), QStringLiteral("D06/11/2009"),
+       QStringLiteral("T-12.00"), QStringLiteral("PHYDRO"), QStringLiteral("^")}};
+  for (const QStringList& download : downloads) {
+    WriteBooks({});
+    Write(QStringLiteral("Int09A01.Jun"), download);
+    boxes_.shown.clear();
+    EXPECT_FALSE(ProcessInternetEntries(QStringLiteral("a010")));
+    const QStringList taken = ReadBooks().filter(QStringLiteral("e410a"));
+    ASSERT_EQ(taken.size(), 1);
+    EXPECT_TRUE(taken[0].contains(QStringLiteral("e410a 12.00 "))) << taken[0].toStdString();
+    EXPECT_TRUE(Exists(QStringLiteral("Int09A01.Jun")));
+    ASSERT_EQ(boxes_.shown.size(), 2u);
+    EXPECT_TRUE(boxes_.shown[0].text.startsWith(QStringLiteral("Invalid Amount ")) &&
+                boxes_.shown[0].text.contains(QStringLiteral("45.5O <Hydro>")))
+        << boxes_.shown[0].text.toStdString();
+    EXPECT_TRUE(boxes_.shown[1].text.contains(QStringLiteral("the download is kept")));
+  }
 }
 
 }  // namespace
