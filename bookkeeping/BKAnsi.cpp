@@ -1,5 +1,6 @@
 #include "bookkeeping/BKAnsi.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 
@@ -106,7 +107,8 @@ bool AnsiExportBooks() {
 
 bool AnsiImportBooks() {
   QStringList imported;
-  (void)LoadFromFileEx(imported, GetAnsiBookName(BooksCtl->SelectedYear, BooksCtl->SelectedMonth));
+  const QString importFile = GetAnsiBookName(BooksCtl->SelectedYear, BooksCtl->SelectedMonth);
+  (void)LoadFromFileEx(imported, importFile);
   const QString bookFile = GetBookName(BooksCtl->SelectedYear, BooksCtl->SelectedMonth);
   QStringList book;
   (void)LoadFromFileEx(book, bookFile);
@@ -115,21 +117,36 @@ bool AnsiImportBooks() {
   const QHash<QString, QString> external = ExternalCodes();
   for (auto it = external.cbegin(); it != external.cend(); ++it) ownCodes.insert(it.value(), it.key());
 
+  // Every refused line is reported before the run gives up, so that one
+  // correction of the file can fix them all.
   bool failed = false;
+  const auto refuse = [&failed](const QString& what, const QString& line) {
+    SignalContinue(QStringLiteral("Invalid Import Entry ") + what + QStringLiteral(" <") + line +
+                   QLatin1Char('>'));
+    failed = true;
+  };
   TAmount total = 0;
   for (const QString& line : imported) {
+    if (line.trimmed().isEmpty()) continue;
     TImportLine read;
-    if (line.trimmed().isEmpty() || !ReadImportLine(line, ownCodes, read)) continue;
+    if (!ReadImportLine(line, ownCodes, read)) {
+      refuse(QStringLiteral("Form="), line);
+      continue;
+    }
     if (read.amount == kInvalidAmount) {
-      SignalContinue(QStringLiteral("Invalid Import Entry Amount=") + read.amountText + QStringLiteral(" <") +
-                     line + QLatin1Char('>'));
-      failed = true;
+      refuse(QStringLiteral("Amount=") + read.amountText, line);
       continue;
     }
     if (read.amount == 0) continue;
+    // The account as the check will read the generated line.
+    QString debit, credit;
+    if (FormatAccountCodes(QLatin1Char('d') + read.account, debit, credit) != beNone) {
+      refuse(QStringLiteral("Account=") + read.account, line);
+      continue;
+    }
     const TAmount size = read.amount < 0 ? -read.amount : read.amount;
     if (!AddToTotal(total, size)) {
-      failed = true;
+      refuse(QStringLiteral("Total too large at Amount=") + read.amountText, line);
       continue;
     }
     QString entry = (read.amount > 0 ? u'd' : u'c') + read.account + QLatin1Char(' ') + AmountToPrint(size) +
@@ -139,6 +156,12 @@ bool AnsiImportBooks() {
   }
   book << QStringLiteral("ll 0/0 AJE Force Batch Balance")
        << QStringLiteral("aa ") + AmountToPrint(total) + QStringLiteral(" ckp 1/1");
-  if (failed || total <= 0) return false;
+  if (failed) return false;
+  if (total <= 0) {
+    SignalContinue(QStringLiteral("Nothing to import: ") + QFileInfo(importFile).fileName() +
+                       QStringLiteral(" holds no entry with an amount; the books are unchanged."),
+                   mtWarning);
+    return false;
+  }
   return SaveToFile(book, bookFile);
 }

@@ -16,8 +16,10 @@
 // reference, description), so an export read back gives the month's
 // balances again. Each line becomes an adjusting entry appended to the
 // month's book file ("de100 12.50/0 AJE Refund" debits, "c..." credits),
-// closed by a balancing line and a batch line. A line whose amount is no
-// number is reported and nothing at all is saved.
+// closed by a balancing line and a batch line. A line in neither form, an
+// amount that is no number and an account the account table does not know
+// are each reported, and then nothing at all is saved; so is a file with
+// nothing to add.
 
 #include <QString>
 

@@ -111,4 +111,36 @@ TEST_F(Delimited, ImportedAmountsAreDecimalsAndABadOneSavesNothing) {
   EXPECT_TRUE(boxes_.shown[0].text.contains(QStringLiteral("Invalid Import Entry Amount=12.345")));
 }
 
+TEST_F(Delimited, AnImportThatCannotBeTakenWholeIsReportedAndSavesNothing) {
+  const QStringList books = {QStringLiteral("090601 e12a 5.00"), QStringLiteral("aa 5.00")};
+  struct Case {
+    QStringList file;
+    std::vector<QString> boxes;  // how each message box begins
+  };
+  const std::vector<Case> cases = {
+      {{QStringLiteral("e12,-12.50,Refund")},
+       {QStringLiteral("Invalid Import Entry Form= <e12,-12.50,Refund>")}},
+      {{QStringLiteral("e77\t-12.50\tRefund"), QStringLiteral("e12\t1.00\tOK"),
+        QStringLiteral("e125\t3.00\tBranch 5"), QStringLiteral("x9\t3.00\tOdd")},
+       {QStringLiteral("Invalid Import Entry Account=e77 <"),
+        QStringLiteral("Invalid Import Entry Account=e125 <"),
+        QStringLiteral("Invalid Import Entry Account=x9 <")}},
+      {{QStringLiteral("090610; 5100; 3000; 101; Paper; Office supplies; Head office; ")},
+       {QStringLiteral("Invalid Import Entry Account=5100 <")}},
+      {{}, {QStringLiteral("Nothing to import: Expt09.Jun holds no entry")}},
+      {{QStringLiteral("e12\t0.00\tNothing"), QStringLiteral("")},
+       {QStringLiteral("Nothing to import: Expt09.Jun")}},
+  };
+  for (const Case& c : cases) {
+    WriteBooks(books);
+    Write(QStringLiteral("Expt09.Jun"), c.file);
+    boxes_.shown.clear();
+    EXPECT_FALSE(AnsiImportBooks()) << c.file.join(u'|').toStdString();
+    EXPECT_EQ(ReadBooks(), books);
+    ASSERT_EQ(boxes_.shown.size(), c.boxes.size()) << c.file.join(u'|').toStdString();
+    for (size_t i = 0; i < c.boxes.size(); ++i)
+      EXPECT_TRUE(boxes_.shown[i].text.startsWith(c.boxes[i])) << boxes_.shown[i].text.toStdString();
+  }
+}
+
 }  // namespace
