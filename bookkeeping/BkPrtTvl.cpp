@@ -285,6 +285,7 @@ bool PrintTravelExpenseReport(const QString& outputName) {
   TPurchase start;
   bool failed = false;
   bool first = true;
+  bool measured = false;
   for (qsizetype i = 0; i < lines.size(); ++i) {
     if (IsCommentLine(lines[i])) continue;
     TTrip trip;
@@ -293,10 +294,13 @@ bool PrintTravelExpenseReport(const QString& outputName) {
                      [&state](const TVehicle& v) { return v.name == state.vehicle; })) {
       vehicles.push_back({state.vehicle});
     }
-    if (first) {
+    // The first fill is measured from the log's first odometer reading; an
+    // allowance rate line, which opens its vehicle's lines, holds a rate.
+    if (!measured && state.kind != tkRate) {
       start = {state.vehicle, FormatDate(state.date), state.reading, 0};
-      first = false;
+      measured = true;
     }
+    first = false;
     if (!error.isEmpty()) {
       lines.insert(++i, error);
       failed = true;

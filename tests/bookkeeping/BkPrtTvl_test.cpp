@@ -97,4 +97,36 @@ TEST_F(TravelLog, StatisticsWithNothingToDivideByAreNotGiven) {
                             QStringLiteral("n/a").rightJustified(9)));
 }
 
+TEST_F(TravelLog, AMonthOfTheDeliveryVanAddsUpAndItsFirstFillRunsFromTheFirstReading) {
+  // The allowance rate opens the van's lines, as the reading check asks;
+  // the first fill is measured from the first odometer reading, not from
+  // the rate.
+  Write(QStringLiteral("Trvlg09.Jun"),
+        {QStringLiteral("* Delivery van"), QStringLiteral("Van 090601 opt 45"),
+         QStringLiteral("090601 bus 52310 Deliveries"), QStringLiteral("05 per 52480 Weekend"),
+         QStringLiteral("06 gas 52520 98.9 60.00"), QStringLiteral("12 bus 52600 Catering job"),
+         QStringLiteral("20 gas 52900 101.9 75.00"), QStringLiteral("25 bus 53000 Deliveries"),
+         QStringLiteral("30 end 53200")});
+  const QStringList text = Report();
+  const auto has = [&text](const QString& line) { return text.contains(line); };
+  // Business 170 + 400 + 200, personal 120, at 45 cents.
+  EXPECT_TRUE(has(QStringLiteral("Total:").rightJustified(59) + QStringLiteral("120").rightJustified(10) +
+                  QStringLiteral("770").rightJustified(10)));
+  EXPECT_TRUE(has(QStringLiteral("Travel Cost:").rightJustified(59) +
+                  QStringLiteral("$54.00").rightJustified(10) +
+                  QStringLiteral("$346.50").rightJustified(10)));
+  EXPECT_TRUE(
+      has(QStringLiteral("Cost of Gas:").rightJustified(59) + QStringLiteral("$135.00").rightJustified(10)));
+  // 60.00 at 98.9 is 60.6 l over the 210 km from 52310; 75.00 at 101.9 is
+  // 73.6 l over the 380 km between the fills.
+  const qsizetype detail = text.indexOf(QStringLiteral("Date    Miles/Gallon Kilomtres    Litres"));
+  ASSERT_GE(detail, 0);
+  EXPECT_EQ(text.mid(detail + 1),
+            (QStringList{
+                PadLine(QStringLiteral("Jun 06"), 10) + QStringLiteral("9.7").rightJustified(10) +
+                    QStringLiteral("210").rightJustified(10) + QStringLiteral("60.6").rightJustified(10),
+                PadLine(QStringLiteral("Jun 20"), 10) + QStringLiteral("14.5").rightJustified(10) +
+                    QStringLiteral("380").rightJustified(10) + QStringLiteral("73.6").rightJustified(10)}));
+}
+
 }  // namespace
