@@ -580,3 +580,29 @@ TEST_F(BookReports, AnAccountAddedInTheAccountTableCountsWhenTheDialogIsBack) {
   EXPECT_EQ(shown_.size(), 1) << "the books were opened with their errors";
   EXPECT_EQ(BooksCtl->GetAccountTitle(QStringLiteral("a030")).toStdString(), "Petty cash");
 }
+
+// Format Internet deletes a download only once it is in the books: a
+// spreadsheet saved from the bank (its suffix dropped when the dialog
+// opens) is named as no download and stays, and the books are unchanged.
+TEST_F(BookReports, FormatInternetKeepsAFileItCouldNotRead) {
+  Platform::RecordingBoxes boxes;
+  const Platform::ScopedBoxSeam seam(&boxes);
+  QStringList books;
+  ASSERT_TRUE(LoadFromFileEx(books, client_ + QStringLiteral("Books09.Feb")));
+  const QStringList csv = {QStringLiteral("Date,Description,Amount"),
+                           QStringLiteral("02/10/2009,HYDRO ONE,-45.50")};
+  Write(QStringLiteral("Int09A01.Feb.csv"), csv);
+  {
+    TBooksProcess process;
+    ASSERT_TRUE(process.Button(QStringLiteral("CmdProcessInternet"))->isEnabled());
+    process.Button(QStringLiteral("CmdProcessInternet"))->click();
+  }
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_TRUE(boxes.shown[0].text.startsWith(QStringLiteral("Not a bank download: Int09A01.Feb")));
+  QStringList kept, after;
+  ASSERT_TRUE(LoadFromFileEx(kept, client_ + QStringLiteral("Int09A01.Feb")));
+  EXPECT_EQ(kept, csv);
+  ASSERT_TRUE(LoadFromFileEx(after, client_ + QStringLiteral("Books09.Feb")));
+  EXPECT_EQ(after, books);
+  EXPECT_EQ(shown_, QStringList{client_ + QStringLiteral("Books09.Feb")});
+}
