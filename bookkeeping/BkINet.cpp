@@ -97,6 +97,13 @@ constexpr const char* kTags[] = {"</BANKTRANLIST>", "<FITID>",    "<STMTTRN>",  
                                  "</LEDGERBAL>",    "</STMTTRN>", "<BALAMT>",   "<MEMO>",    "</STMTRS>",
                                  "</ACCTSTMT>",     "</OFC>",     "<GENTRN>"};
 
+// The XML form of the download closes every value ("<NAME>Hydro</NAME>");
+// a closing tag carries nothing, and an element the table does not know is
+// named by its opening tag.
+bool IsClosingTag(const QString& line) {
+  return line.startsWith(QLatin1String("</"));
+}
+
 struct TOutstanding {
   TAmount amount = 0;
   QString number;
@@ -380,7 +387,7 @@ TDownloadResult ProcessOnlineBankStatement(QStringList& download, QStringList& b
         break;
       }
       case tgNone:
-        if (inTransaction) {
+        if (inTransaction && !IsClosingTag(line)) {
           const QString unknown = line.left(line.indexOf(u'>') + 1);
           if (!unknownTags.count(unknown)) {
             unknownTags[unknown] = unknown + QStringLiteral(" at line: ") + QString::number(index) +

@@ -160,4 +160,20 @@ TEST_F(BankDownload, ATransactionThatCannotBeReadIsReportedAndTheDownloadKept) {
   }
 }
 
+TEST_F(BankDownload, TheXmlFormClosesItsValuesWithoutAMessageForEach) {
+  WriteBooks({});
+  Write(QStringLiteral("Int09A01.Jun"),
+        {QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"), QStringLiteral("<OFX><BANKTRANLIST>"),
+         QStringLiteral("<STMTTRN><TRNTYPE>DEBIT</TRNTYPE><DTPOSTED>20090610</DTPOSTED>"
+                        "<TRNAMT>-45.50</TRNAMT><FITID>1</FITID><NAME>HYDRO ONE</NAME>"
+                        "<MEMO>PAD</MEMO><PAYEEID>77</PAYEEID></STMTTRN>"),
+         QStringLiteral("</BANKTRANLIST><LEDGERBAL><BALAMT>954.50</BALAMT></LEDGERBAL></OFX>")});
+  EXPECT_TRUE(ProcessInternetEntries(QStringLiteral("a010")));
+  EXPECT_TRUE(ReadBooks().contains(QStringLiteral("090610 e410a 45.50 PAD Hydro One")));
+  // Only the tag the table does not know is named.
+  ASSERT_EQ(boxes_.shown.size(), 1u);
+  EXPECT_TRUE(boxes_.shown[0].text.startsWith(QStringLiteral("Invalid Code <PAYEEID>")))
+      << boxes_.shown[0].text.toStdString();
+}
+
 }  // namespace
