@@ -340,9 +340,13 @@ TDownloadResult ProcessOnlineBankStatement(QStringList& download, QStringList& b
         }
         const TAmount value = DownloadAmount(amount);
         if (amount == kUnknown || value == kInvalidAmount || value == 0) {
-          if (amount != kUnknown && value == kInvalidAmount) {
-            SignalContinue(QStringLiteral("Invalid Amount ") + amount + QStringLiteral(" <") + name +
-                           QLatin1Char('>'));
+          // A zero amount moves no money; a missing or unreadable one is
+          // a transaction the books would lose.
+          if (amount == kUnknown || value == kInvalidAmount) {
+            SignalContinue((amount == kUnknown
+                                ? QStringLiteral("Missing Amount <") + date + QLatin1Char(' ')
+                                : QStringLiteral("Invalid Amount ") + amount + QStringLiteral(" <")) +
+                           name + QLatin1Char('>'));
             complete = false;
           }
           reset();

@@ -133,11 +133,14 @@ TEST_F(BankDownload, AFileInNeitherFormIsReportedAndChangesNothing) {
 }
 
 TEST_F(BankDownload, ATransactionThatCannotBeReadIsReportedAndTheDownloadKept) {
-  // One amount of each form is mistyped; the others reach the books, and
-  // the download stays so that the bad one can be corrected and the month
-  // formatted again (which replaces this import's block).
+  // One amount is mistyped (in each form) or missing; the others reach the
+  // books, and the download stays so that the bad one can be corrected and
+  // the month formatted again (which replaces this import's block).
   const std::vector<QStringList> downloads = {
       {QStringLiteral("<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20090610<TRNAMT>-45.5O<NAME>HYDRO</STMTTRN>"),
+       QStringLiteral("<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20090611<TRNAMT>-12.00<NAME>HYDRO</STMTTRN>"),
+       QStringLiteral("</LEDGERBAL>")},
+      {QStringLiteral("<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20090610<FITID>7<NAME>HYDRO</STMTTRN>"),
        QStringLiteral("<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20090611<TRNAMT>-12.00<NAME>HYDRO</STMTTRN>"),
        QStringLiteral("</LEDGERBAL>")},
       {QStringLiteral("!Type:Bank"), QStringLiteral("D06/10/2009"), QStringLiteral("T-45.5O"),
@@ -153,8 +156,9 @@ TEST_F(BankDownload, ATransactionThatCannotBeReadIsReportedAndTheDownloadKept) {
     EXPECT_TRUE(taken[0].contains(QStringLiteral("e410a 12.00 "))) << taken[0].toStdString();
     EXPECT_TRUE(Exists(QStringLiteral("Int09A01.Jun")));
     ASSERT_EQ(boxes_.shown.size(), 2u);
-    EXPECT_TRUE(boxes_.shown[0].text.startsWith(QStringLiteral("Invalid Amount ")) &&
-                boxes_.shown[0].text.contains(QStringLiteral("45.5O <Hydro>")))
+    EXPECT_TRUE((boxes_.shown[0].text.startsWith(QStringLiteral("Invalid Amount ")) &&
+                 boxes_.shown[0].text.contains(QStringLiteral("45.5O <Hydro>"))) ||
+                boxes_.shown[0].text == QStringLiteral("Missing Amount <090610 Hydro>"))
         << boxes_.shown[0].text.toStdString();
     EXPECT_TRUE(boxes_.shown[1].text.contains(QStringLiteral("the download is kept")));
   }
