@@ -26,6 +26,17 @@ void NewPage() {
   (void)PrintLine(QString());
 }
 
+// Digits and points, with the GST it contains after one "/" ("113.00/13.00"),
+// as the book notation writes an amount; anything else may be a typing
+// mistake and is starred.
+bool IsPlainAmount(const QString& amount) {
+  const QStringList parts = amount.split(u'/');
+  return parts.size() <= 2 && std::all_of(parts.begin(), parts.end(), [](const QString& part) {
+           return std::all_of(part.begin(), part.end(),
+                              [](QChar c) { return (c >= u'0' && c <= u'9') || c == u'.'; });
+         });
+}
+
 // One book line as listed; empty for a line carrying a balance forward.
 QString ListedLine(int index, const QString& raw) {
   const QString number = PadLine(QString::number(index) + QLatin1Char('.'), 9);
@@ -46,8 +57,7 @@ QString ListedLine(int index, const QString& raw) {
     date.clear();
   }
   QString amount = take();
-  if (!std::all_of(amount.begin(), amount.end(),
-                   [](QChar c) { return (c >= u'0' && c <= u'9') || c == u'.'; })) {
+  if (!IsPlainAmount(amount)) {
     amount = QStringLiteral("***") + amount.mid(3);
   }
   QString reference;
