@@ -365,10 +365,11 @@ QString TBooksProcess::SetOutput(const QString& reportName) {
 
 // A report written to a file of its own or the printer is done; one in a
 // temporary file is shown in the editor, with a font that fits the
-// screen, and then deleted.
+// screen, and then deleted. A report that stopped before writing anything
+// (it said why) leaves nothing to show.
 void TBooksProcess::Finish(const QString& output) {
   fileOutput_->setChecked(false);
-  if (IsPrinterOutput(output)) return;
+  if (IsPrinterOutput(output) || !QFile::exists(output)) return;
   const QScreen* screen = QGuiApplication::primaryScreen();
   const int32_t saved = Opt.editorFontSize;
   Opt.editorFontSize = ReportFontSize(screen ? screen->geometry().width() : 0);

@@ -606,3 +606,20 @@ TEST_F(BookReports, FormatInternetKeepsAFileItCouldNotRead) {
   EXPECT_EQ(after, books);
   EXPECT_EQ(shown_, QStringList{client_ + QStringLiteral("Books09.Feb")});
 }
+
+// A statement line the statements cannot read stops the statements with a
+// message naming it; no empty report is then opened in the editor.
+TEST_F(BookReports, AStatementThatStopsShowsNoEmptyReport) {
+  Platform::RecordingBoxes boxes;
+  const Platform::ScopedBoxSeam seam(&boxes);
+  QStringList table;
+  ASSERT_TRUE(LoadFromFileEx(table, client_ + QStringLiteral("Books.Ttl")));
+  table.replace(table.indexOf(QStringLiteral("ab13 Total Assets")), QStringLiteral("abx3 Total Assets"));
+  Write(QStringLiteral("Books.Ttl"), table);
+  ASSERT_TRUE(BooksCtl->BooksCtlInit());
+  TBooksProcess process;
+  process.Button(QStringLiteral("CmdPrintStatement"))->click();
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("abx3 Total Assets")));
+  EXPECT_TRUE(shown_.isEmpty()) << shown_.join(u' ').toStdString();
+}
