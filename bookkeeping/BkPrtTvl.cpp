@@ -1,6 +1,7 @@
 #include "bookkeeping/BkPrtTvl.h"
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
 #include "bookkeeping/BKJrnl.h"
@@ -159,7 +160,7 @@ QString LitresPer100(qint64 distance, qint64 litres) {
 class TTravelReport {
  public:
   void Print(const QString& outputName, std::vector<TTrip> trips, std::vector<TVehicle> vehicles,
-             TPurchase start);
+             const std::vector<TPurchase>& starts);
 
  private:
   void NewPage() {
@@ -178,14 +179,14 @@ class TTravelReport {
 };
 
 void TTravelReport::Print(const QString& outputName, std::vector<TTrip> trips, std::vector<TVehicle> vehicles,
-                          TPurchase start) {
+                          const std::vector<TPurchase>& starts) {
   std::stable_sort(trips.begin(), trips.end(),
                    [](const TTrip& a, const TTrip& b) { return a.sortKey < b.sortKey; });
   PrintOpen(outputName, BooksCtl->RtfFileOutput);
   PrintTitle(BooksCtl->Title);
   NewPage();
   qint64 rate = 0, personal = 0, business = 0, gasCost = 0;
-  std::vector<TPurchase> purchases = {start};
+  std::vector<TPurchase> purchases;
   for (size_t i = 0; i < trips.size(); ++i) {
     const TTrip& trip = trips[i];
     if (IsNewPage(1)) NewPage();
@@ -255,12 +256,18 @@ void TTravelReport::Print(const QString& outputName, std::vector<TTrip> trips, s
   (void)PrintLine(QStringLiteral("Detailed Gas Statistics"));
   (void)PrintLine(QString());
   (void)PrintLine(QStringLiteral("Date    Miles/Gallon Kilomtres    Litres"));
-  for (size_t i = 1; i < purchases.size(); ++i) {
+  // Each fill is measured from the same vehicle's fill before it, its
+  // first from the vehicle's first odometer reading.
+  std::map<QString, qint64> previous;
+  for (const TPurchase& start : starts) previous.emplace(start.vehicle, start.reading);
+  for (const TPurchase& purchase : purchases) {
     if (IsNewPage(1)) NewPage();
-    const qint64 distance = purchases[i].reading - purchases[i - 1].reading;
+    const auto before = previous.find(purchase.vehicle);
+    const qint64 distance = purchase.reading - (before == previous.end() ? purchase.reading : before->second);
+    previous[purchase.vehicle] = purchase.reading;
     (void)PrintLine(
-        PadLine(purchases[i].date, 10) + MilesPerGallon(distance, purchases[i].litres).rightJustified(10) +
-        QString::number(distance).rightJustified(10) + FormatInt(purchases[i].litres).rightJustified(10));
+        PadLine(purchase.date, 10) + MilesPerGallon(distance, purchase.litres).rightJustified(10) +
+        QString::number(distance).rightJustified(10) + FormatInt(purchase.litres).rightJustified(10));
   }
   PrintClose();
 }
@@ -282,10 +289,9 @@ bool PrintTravelExpenseReport(const QString& outputName) {
   TLogState state;
   std::vector<TTrip> trips;
   std::vector<TVehicle> vehicles;
-  TPurchase start;
+  std::vector<TPurchase> starts;  // each vehicle's first odometer reading
   bool failed = false;
   bool first = true;
-  bool measured = false;
   for (qsizetype i = 0; i < lines.size(); ++i) {
     if (IsCommentLine(lines[i])) continue;
     TTrip trip;
@@ -294,11 +300,12 @@ bool PrintTravelExpenseReport(const QString& outputName) {
                      [&state](const TVehicle& v) { return v.name == state.vehicle; })) {
       vehicles.push_back({state.vehicle});
     }
-    // The first fill is measured from the log's first odometer reading; an
-    // allowance rate line, which opens its vehicle's lines, holds a rate.
-    if (!measured && state.kind != tkRate) {
-      start = {state.vehicle, FormatDate(state.date), state.reading, 0};
-      measured = true;
+    // A vehicle's first fill is measured from its first odometer reading;
+    // an allowance rate line, which opens its vehicle's lines, holds a rate.
+    if (state.kind != tkRate && std::none_of(starts.begin(), starts.end(), [&state](const TPurchase& s) {
+          return s.vehicle == state.vehicle;
+        })) {
+      starts.push_back({state.vehicle, FormatDate(state.date), state.reading, 0});
     }
     first = false;
     if (!error.isEmpty()) {
@@ -314,6 +321,6 @@ bool PrintTravelExpenseReport(const QString& outputName) {
   }
   (void)SaveToFile(lines, file);
   if (failed) return false;
-  if (!trips.empty()) TTravelReport().Print(outputName, trips, vehicles, start);
+  if (!trips.empty()) TTravelReport().Print(outputName, trips, vehicles, starts);
   return true;
 }

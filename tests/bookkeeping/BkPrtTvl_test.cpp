@@ -79,6 +79,17 @@ TEST_F(TravelLog, TripsRunToTheNextReadingAndFuelIsCountedAfterTheFirstFill) {
   EXPECT_EQ(text[car + 3],
             PadLine(QStringLiteral("   Total Litres:"), 20) + QStringLiteral(".0").rightJustified(10));
   EXPECT_FALSE(text[car + 4].contains(QStringLiteral("Cost Per Km")));
+  // Each fill runs from the same vehicle's fill before it (the car's from
+  // its first reading, 50), whatever the other vehicle did in between.
+  const qsizetype detail = text.indexOf(QStringLiteral("Date    Miles/Gallon Kilomtres    Litres"));
+  ASSERT_GE(detail, 0);
+  const auto row = [](const char* date, const char* mpg, const char* km, const char* litres) {
+    return PadLine(QLatin1String(date), 10) + QString::fromLatin1(mpg).rightJustified(10) +
+           QString::fromLatin1(km).rightJustified(10) + QString::fromLatin1(litres).rightJustified(10);
+  };
+  EXPECT_EQ(text.mid(detail + 1),
+            (QStringList{row("Jun 03", "2.8", "50", "50.0"), row("Jun 10", "23.4", "250", "30.0"),
+                         row("Jun 15", "1.3", "10", "20.0"), row("Jun 20", "1.8", "300", "467.5")}));
 }
 
 TEST_F(TravelLog, StatisticsWithNothingToDivideByAreNotGiven) {
