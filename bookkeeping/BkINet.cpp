@@ -153,19 +153,44 @@ void DeleteInternetData(QStringList& lines, const QString& key) {
   }
 }
 
+namespace {
+
+// A line-form date: "06/03/2009" as written by most banks, and the forms
+// without leading zeros or with a two-digit year after an apostrophe
+// ("6/ 3'09") that some write; month, day and two-digit year come back
+// with two digits each.
+void LineFormDate(const QString& text, QString& month, QString& day, QString& year) {
+  static const QRegularExpression form(
+      QStringLiteral("^\\s*(\\d{1,2})/\\s*(\\d{1,2})['/-]\\s*(\\d{2}|\\d{4})\\s*$"));
+  const QRegularExpressionMatch match = form.match(text);
+  if (!match.hasMatch()) {
+    month = text.mid(0, 2);
+    day = text.mid(3, 2);
+    year = text.mid(8, 2);
+    return;
+  }
+  month = match.captured(1).rightJustified(2, u'0');
+  day = match.captured(2).rightJustified(2, u'0');
+  year = match.captured(3).right(2);
+}
+
+}  // namespace
+
 bool ProcessOnlineMoney05Format(const QStringList& download, QStringList& book, const QString& account,
                                 bool& complete) {
   complete = true;
   if (download.isEmpty() || !download.first().startsWith(u'!')) return false;
   const QString basePair = QStringLiteral("l290") + account;
   QString pair = basePair, amount, payee, date;
+  TAmount batch = 0;
   QString previousDay, previousMonth, previousYear;
   for (const QString& line : download) {
     if (line.isEmpty()) continue;
     const QString rest = line.mid(1);
     switch (line[0].unicode()) {
       case u'D': {
-        const QString month = line.mid(1, 2), day = line.mid(4, 2), year = line.mid(9, 2);
+        QString month, day, year;
+        LineFormDate(rest, month, day, year);
         if (year != previousYear) {
           date = year + month + day;
         } else if (month != previousMonth) {
@@ -195,6 +220,7 @@ bool ProcessOnlineMoney05Format(const QStringList& download, QStringList& book, 
           complete = false;
         } else {
           if (value > 0) pair = pair.mid(4) + pair.left(4);
+          (void)AddToTotal(batch, value < 0 ? -value : value);
           book << (date + QLatin1Char(' ') + pair + QLatin1Char(' ') +
                    AmountToPrint(value < 0 ? -value : value) + QStringLiteral(" *** ") + payee)
                       .trimmed();
@@ -208,6 +234,9 @@ bool ProcessOnlineMoney05Format(const QStringList& download, QStringList& book, 
         break;
     }
   }
+  // The block's own batch line, as the tagged form has, so that the end
+  // marker's zero batch balances.
+  book << QStringLiteral("aa ") + AmountToPrint(batch) + QStringLiteral(" Ckp 1/1");
   return true;
 }
 
@@ -443,12 +472,13 @@ bool ProcessInternetEntries(const QString& account) {
   const QString key = year + QLatin1Char(' ') + month + QLatin1Char(' ') + account;
   DeleteInternetData(book, key);
   DeleteInternetData(statement, key);
-  book << QStringLiteral("aa  0 * InternetStart ") + key;
+  const QString yearMonth =
+      FormatYear(year) + QStringLiteral("%1").arg(MonthToNumber(month) + 1, 2, 10, QLatin1Char('0'));
+  // Dated with the month's first day: in a book that is still empty an
+  // undated first line would fall on the earliest date the books know.
+  book << yearMonth + QStringLiteral("01 aa  0 * InternetStart ") + key;
   statement << QStringLiteral("* InternetStart ") + key;
-  const QString datePrefix =
-      account.startsWith(u'l')
-          ? QString()
-          : FormatYear(year) + QStringLiteral("%1").arg(MonthToNumber(month) + 1, 2, 10, QLatin1Char('0'));
+  const QString datePrefix = account.startsWith(u'l') ? QString() : yearMonth;
   const TDownloadResult result = ProcessOnlineBankStatement(download, book, statement, datePrefix, account);
   const QString shownName = QFileInfo(downloadFile).fileName();
   if (result == TDownloadResult::NotADownload) {

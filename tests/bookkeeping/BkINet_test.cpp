@@ -45,7 +45,7 @@ TEST_F(BankDownload, ATaggedDownloadBecomesEntriesAndStatementLines) {
          QStringLiteral("</BANKTRANLIST><LEDGERBAL><BALAMT>1295.75<DTASOF>20090630</LEDGERBAL></STMTRS>")});
   EXPECT_TRUE(ProcessInternetEntries(QStringLiteral("a010")));
   const QStringList block = {
-      QStringLiteral("aa  0 * InternetStart 2009 Jun a010"),
+      QStringLiteral("090601 aa  0 * InternetStart 2009 Jun a010"),
       QStringLiteral("***********************************"),
       QStringLiteral("*"),
       QStringLiteral("* Outstanding Cheques That Cleared."),
@@ -89,10 +89,11 @@ TEST_F(BankDownload, ALineFormDownloadAndAnUnknownPayee) {
          QStringLiteral("D06/20/2009"), QStringLiteral("T-1,234.50"), QStringLiteral("PCHEQUE 125"),
          QStringLiteral("^")});
   ProcessInternetEntries(QStringLiteral("a010"));
-  EXPECT_EQ(ReadBooks(), (QStringList{QStringLiteral("aa  0 * InternetStart 2009 Jun a010"),
+  EXPECT_EQ(ReadBooks(), (QStringList{QStringLiteral("090601 aa  0 * InternetStart 2009 Jun a010"),
                                       QStringLiteral("090603 e410a 45.00 *** Hydro One"),
                                       QStringLiteral("a010l290 100.00 *** Unknown Payer"),
                                       QStringLiteral("20 l290a010 1234.50 *** Cheque 125"),
+                                      QStringLiteral("aa 1379.50 Ckp 1/1"),
                                       QStringLiteral("aa  0 * InternetEnd 2009 Jun a010")}));
   EXPECT_EQ(Read(QStringLiteral("AutoCode.Dat")).last(),
             QStringLiteral("l290a010 \"Unknown Payer\" \"Unknown Payer\" ***FIX***"));
@@ -178,6 +179,22 @@ TEST_F(BankDownload, TheXmlFormClosesItsValuesWithoutAMessageForEach) {
   ASSERT_EQ(boxes_.shown.size(), 1u);
   EXPECT_TRUE(boxes_.shown[0].text.startsWith(QStringLiteral("Invalid Code <PAYEEID>")))
       << boxes_.shown[0].text.toStdString();
+}
+
+TEST_F(BankDownload, ALineFormMonthInAnEmptyBookPassesTheCheckWhateverItsDateStyle) {
+  WriteBooks({});
+  Write(QStringLiteral("Int09A01.Jun"),
+        {QStringLiteral("!Type:Bank"), QStringLiteral("D6/ 3'09"), QStringLiteral("T-45.00"),
+         QStringLiteral("PHYDRO"), QStringLiteral("^"), QStringLiteral("D6/3/2009"), QStringLiteral("T-5.00"),
+         QStringLiteral("PHYDRO"), QStringLiteral("^"), QStringLiteral("D6/20/2009"),
+         QStringLiteral("T-7.00"), QStringLiteral("PHYDRO"), QStringLiteral("^")});
+  EXPECT_TRUE(ProcessInternetEntries(QStringLiteral("a010")));
+  EXPECT_EQ(ReadBooks().mid(1, 3),
+            (QStringList{QStringLiteral("090603 e410a 45.00 *** Hydro"),
+                         QStringLiteral("e410a 5.00 *** Hydro"), QStringLiteral("20 e410a 7.00 *** Hydro")}));
+  // The block passes the check of an otherwise empty month.
+  ASSERT_TRUE(Check(false));
+  EXPECT_TRUE(BooksCtl->Entries.contains(QStringLiteral("300620 e410 a010 700 *** \"Hydro\"")));
 }
 
 }  // namespace
