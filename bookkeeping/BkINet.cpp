@@ -174,6 +174,19 @@ void LineFormDate(const QString& text, QString& month, QString& day, QString& ye
   year = match.captured(3).right(2);
 }
 
+// The pair with debit and credit exchanged, for money that came in under
+// a pair written for money going out. Full codes keep the two apart
+// whatever shorthand the pair used ("a02a" gives "a010a020"); a pair the
+// shorthand does not know has its first four characters moved behind.
+QString Reversed(const QString& pair) {
+  QString debit, credit;
+  if (FormatAccountCodes(pair, debit, credit) == beUnknownAccountFormat || debit.isEmpty() ||
+      credit.isEmpty()) {
+    return pair.mid(4) + pair.left(4);
+  }
+  return credit + debit;
+}
+
 }  // namespace
 
 bool ProcessOnlineMoney05Format(const QStringList& download, QStringList& book, const QString& account,
@@ -219,7 +232,7 @@ bool ProcessOnlineMoney05Format(const QStringList& download, QStringList& book, 
                          QLatin1Char('>'));
           complete = false;
         } else {
-          if (value > 0) pair = pair.mid(4) + pair.left(4);
+          if (value > 0) pair = Reversed(pair);
           (void)AddToTotal(batch, value < 0 ? -value : value);
           book << (date + QLatin1Char(' ') + pair + QLatin1Char(' ') +
                    AmountToPrint(value < 0 ? -value : value) + QStringLiteral(" *** ") + payee)

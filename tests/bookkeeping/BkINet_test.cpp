@@ -197,4 +197,26 @@ TEST_F(BankDownload, ALineFormMonthInAnEmptyBookPassesTheCheckWhateverItsDateSty
   EXPECT_TRUE(BooksCtl->Entries.contains(QStringLiteral("300620 e410 a010 700 *** \"Hydro\"")));
 }
 
+TEST_F(BankDownload, MoneyInUnderALineFormRuleIsBookedTheOtherWayRound) {
+  // One rule for transfers both ways: money out debits the savings, money
+  // in credits them, whatever shorthand the rule was written in.
+  QStringList rules = Read(QStringLiteral("AutoCode.Dat"));
+  rules << QStringLiteral("a02~ transfer") << QStringLiteral("e41~ refund");
+  Write(QStringLiteral("AutoCode.Dat"), rules);
+  WriteBooks({});
+  Write(QStringLiteral("Int09A01.Jun"),
+        {QStringLiteral("!Type:Bank"), QStringLiteral("D06/05/2009"), QStringLiteral("T-100.00"),
+         QStringLiteral("PTRANSFER TO SAVINGS"), QStringLiteral("^"), QStringLiteral("D06/12/2009"),
+         QStringLiteral("T250.00"), QStringLiteral("PTRANSFER FROM SAVINGS"), QStringLiteral("^"),
+         QStringLiteral("D06/15/2009"), QStringLiteral("T12.00"), QStringLiteral("PNOVA REFUND"),
+         QStringLiteral("^")});
+  EXPECT_TRUE(ProcessInternetEntries(QStringLiteral("a010")));
+  ASSERT_TRUE(Check(false));
+  EXPECT_TRUE(
+      BooksCtl->Entries.contains(QStringLiteral("300605 a020 a010 10000 *** \"Transfer To Savings\"")));
+  EXPECT_TRUE(
+      BooksCtl->Entries.contains(QStringLiteral("300612 a010 a020 25000 *** \"Transfer From Savings\"")));
+  EXPECT_TRUE(BooksCtl->Entries.contains(QStringLiteral("300615 a010 e410 1200 *** \"Nova Refund\"")));
+}
+
 }  // namespace
