@@ -503,7 +503,12 @@ bool ProcessInternetEntries(const QString& account) {
   book << QStringLiteral("aa  0 * InternetEnd ") + key;
   statement << QStringLiteral("* InternetEnd ") + key;
   if (account == QLatin1String("a010")) {
-    (void)SaveToFile(statement, statementFile);
+    // The line form brings no balances: a statement file holding only this
+    // import's markers would have the month's check reconcile the bank
+    // against nothing.
+    const bool anyStatementLine = std::any_of(statement.cbegin(), statement.cend(),
+                                              [](const QString& line) { return !IsInternetHeader(line); });
+    if (anyStatementLine) (void)SaveToFile(statement, statementFile);
     (void)SaveToFile(download, downloadFile);
   }
   (void)SaveToFile(book, bookFile);

@@ -192,8 +192,11 @@ TEST_F(BankDownload, ALineFormMonthInAnEmptyBookPassesTheCheckWhateverItsDateSty
   EXPECT_EQ(ReadBooks().mid(1, 3),
             (QStringList{QStringLiteral("090603 e410a 45.00 *** Hydro"),
                          QStringLiteral("e410a 5.00 *** Hydro"), QStringLiteral("20 e410a 7.00 *** Hydro")}));
-  // The block passes the check of an otherwise empty month.
-  ASSERT_TRUE(Check(false));
+  // The block passes the check of an otherwise empty month; the line form
+  // brings no balances, so no statement is made to reconcile.
+  EXPECT_FALSE(Exists(QStringLiteral("Stmts09.Jun")));
+  ASSERT_TRUE(Check());
+  EXPECT_FALSE(editBooks_);
   EXPECT_TRUE(BooksCtl->Entries.contains(QStringLiteral("300620 e410 a010 700 *** \"Hydro\"")));
 }
 
