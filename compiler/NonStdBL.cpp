@@ -35,6 +35,24 @@ std::optional<TCompanion> FindCompanion() {
   return TCompanion{BibleCtl->GetModuleTitle(), BibleCtl->GetModuleNotePtr()};
 }
 
+// The failure last shown. The desktop and every window of a set ask for its
+// companion, each paragraph they draw again: one fault gets one box, its
+// repeats go to the start-up log, and a new fault, or the same one after the
+// companion was built, is shown again.
+QString& LastFailureShown() {
+  static QString text;
+  return text;
+}
+
+void ReportFailure(const QString& errorText) {
+  if (errorText == LastFailureShown()) {
+    StartupLog(errorText);
+    return;
+  }
+  LastFailureShown() = errorText;
+  SignalContinue(errorText);
+}
+
 QString EntryAbbreviation(uint8_t noteType, TNotePtr index) {
   if (!BibleCtl) return QString();
   ScopedCatalogueCursor cursor(BibleCtl.get());
@@ -67,7 +85,10 @@ TNotePtr GetAssociatedNonStandardBibleVersion(uint8_t noteType, TNotePtr index) 
   if (noteType != NTS) return kDefaultNotePtr;
   if (!IsAssociatedNonStdBibleExist(noteType, index)) {
     QString errorText;
-    if (!CreateAssociatedNonStdBible(index, errorText, UDPath + kCompanion)) SignalContinue(errorText);
+    if (CreateAssociatedNonStdBible(index, errorText, UDPath + kCompanion))
+      LastFailureShown().clear();
+    else
+      ReportFailure(errorText);
   }
   const std::optional<TCompanion> companion = FindCompanion();
   return companion ? companion->notePtr : kDefaultNotePtr;

@@ -53,7 +53,9 @@ between ("\\@"word" gives "\\@“word"), and backslashes in the source
 text, which the note markup reserves, are left out. A word of marks alone that the notes module
 builder would report as an orphan token ("(…", "{})") gets the markup's
 "!!" (shown, not made a token). The Hebrew dictionary's acute accents
-that stand for apostrophes become apostrophes ("Job´ s" -> "Job’s"), and a
+that stand for apostrophes become apostrophes ("Job´ s" -> "Job’s"), the
+apostrophe of a transliterated headword (the aleph) stays one also at the start of
+a word, where the loader would make it an opening quote, and a
 blank follows its maqaf, so that the compiler can cut the compound.
 Faults of the exports mended on the way: a title run and an italic run that
 touch are parted by a blank, as is a reference glued to the word before it;
@@ -509,6 +511,14 @@ def strongs_reference(tag, text):
     return link("%d" % number)
 
 
+def transliteration(text):
+    """A transliterated headword with its apostrophes as the letter they
+    stand for (the Hebrew aleph): U+2019 also at the start of a word, where
+    the loader would take a straight one for an opening quote and so write
+    the mark of the ayin ("'ĕlôahh" stays "’ĕlôahh")."""
+    return text.replace("'", "\u2019")
+
+
 def convert_strongs(row, bible):
     number = int(row[0])
     pieces = []
@@ -524,6 +534,8 @@ def convert_strongs(row, bible):
             elif orth == "head":
                 headword = (headword or "") + text
                 pieces.append(text)
+            elif orth == "plain":
+                pieces.append(transliteration(text))
             elif orth != "skip":
                 pieces.append(text)
             continue

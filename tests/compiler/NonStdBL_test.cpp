@@ -74,6 +74,27 @@ TEST_F(CompanionTest, AFailedCopyNamesItsRealCause) {
   EXPECT_EQ(NotePtr("~NonStdBible"), kDefaultNotePtr) << "no companion is added";
 }
 
+// Every window of the set and the desktop ask for the companion; one fault
+// is told once, not once a request, and told again once it changed or was
+// mended and came back.
+TEST_F(CompanionTest, AFailureIsToldOnceWhileItLasts) {
+  const TNotePtr odd = NotePtr("Odd");
+  const QString definition = Folder("Odd00") + "Odd_.Def";
+  ASSERT_TRUE(QFile::rename(definition, definition + ".away"));
+  for (int request = 0; request < 3; ++request)
+    EXPECT_EQ(GetAssociatedNonStandardBibleVersion(NTS, odd), kDefaultNotePtr);
+  ASSERT_EQ(capture.BoxTexts().size(), 1) << capture.BoxTexts().join('|').toStdString();
+  EXPECT_TRUE(capture.BoxTexts()[0].contains("Version.Def File not found"))
+      << capture.BoxTexts()[0].toStdString();
+
+  ASSERT_TRUE(QFile::rename(definition + ".away", definition));
+  ASSERT_NE(GetAssociatedNonStandardBibleVersion(NTS, odd), kDefaultNotePtr);
+  ASSERT_TRUE(DeleteAssociatedNonStandardBibleModule());
+  ASSERT_TRUE(QFile::remove(definition));
+  EXPECT_EQ(GetAssociatedNonStandardBibleVersion(NTS, odd), kDefaultNotePtr);
+  EXPECT_EQ(capture.BoxTexts().size(), 2) << "the fault came back after it was mended";
+}
+
 TEST_F(CompanionTest, DeletingRemovesTheEntryAndItsFolder) {
   ASSERT_NE(GetAssociatedNonStandardBibleVersion(NTS, NotePtr("Odd")), kDefaultNotePtr);
   EXPECT_TRUE(DeleteAssociatedNonStandardBibleModule());

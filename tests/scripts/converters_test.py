@@ -123,6 +123,16 @@ class NoteText(unittest.TestCase):
                 self.assertEqual(convert_notes.renderings_with_commas(text), expected)
 
 
+    def test_a_transliterations_aleph_after_a_blank_stays_an_apostrophe(self):
+        # The loader would turn " '" into an opening quote, the ayin's mark.
+        row = ["00433", '<entryFree n="433"> <orth>\u05d0\u05dc\u05d4</orth><lb/> '
+               '<orth rend="bold" type="trans">\'\u0115l\u00f4ahh \'\u0115l\u00f4ahh</orth> '
+               '<pron rend="italic">el-o\'-ah</pron><lb/> <def>a deity</def> </entryFree>']
+        _, _, lines = convert_notes.convert_strongs(row, None)
+        self.assertIn("\u2019\u0115l\u00f4ahh \u2019\u0115l\u00f4ahh \\@el-o\u2019-ah\\@", lines)
+        self.assertEqual([convert_notes.loader_form(line) for line in lines], lines)
+
+
 class Conversions(unittest.TestCase):
     def setUp(self):
         self.dir = tempfile.TemporaryDirectory()
