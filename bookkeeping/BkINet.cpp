@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <map>
+#include <optional>
 
 #include "bookkeeping/BKAnsi.h"
 #include "bookkeeping/BkFil.h"
@@ -187,6 +188,61 @@ QString Reversed(const QString& pair) {
   return credit + debit;
 }
 
+// The pair put the way the money went: the account debited when money
+// came in, credited when it went out, whichever way round the auto-code
+// rule was written ("e410~" for the bill, "~r01" for the pay cheque); a
+// refund under a payment's rule is thus booked as money coming back.
+// Nothing when the pair does not name the account.
+std::optional<QString> Oriented(const QString& pair, const QString& account, bool moneyIn) {
+  QString debit, credit;
+  if (FormatAccountCodes(pair, debit, credit) != beNone || debit.isEmpty() || credit.isEmpty() ||
+      debit == credit) {
+    return std::nullopt;
+  }
+  if ((moneyIn && debit == account) || (!moneyIn && credit == account)) return pair;
+  if ((moneyIn && credit == account) || (!moneyIn && debit == account)) return credit + debit;
+  return std::nullopt;
+}
+
+// A cheque number as the bank and the books write it: up to four digits,
+// not all zeros.
+bool IsChequeNumber(const QString& text) {
+  return !text.isEmpty() && text.size() <= 4 &&
+         std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }) &&
+         text.count(u'0') != text.size();
+}
+
+// "0124" and "124" are the same cheque.
+bool SameChequeNumber(const QString& a, const QString& b) {
+  bool okA = false, okB = false;
+  const int numberA = a.toInt(&okA);
+  const int numberB = b.toInt(&okB);
+  return okA && okB && numberA == numberB;
+}
+
+// The cheques the month's own book lines write on the account. A cheque
+// that clears in the month it was written is in no statement's list of
+// outstanding cheques yet, and must not be booked a second time.
+std::vector<TOutstanding> ChequesWrittenIn(const QStringList& book, const QString& account) {
+  std::vector<TOutstanding> cheques;
+  for (const QString& line : book) {
+    if (IsComment(line)) continue;
+    QStringList words = RemoveSpaces(line).split(u' ', Qt::SkipEmptyParts);
+    const auto isDate = [](const QString& word) {
+      return std::all_of(word.begin(), word.end(), [](QChar c) { return c.isDigit() || c == u'-'; });
+    };
+    if (!words.isEmpty() && isDate(words.first())) words.removeFirst();
+    if (words.size() < 3 || !IsChequeNumber(words[2])) continue;
+    QString debit, credit;
+    if (FormatAccountCodes(words[0], debit, credit) != beNone || credit != account || debit == credit)
+      continue;
+    // The amount may carry the GST it contains ("113.00/13.00").
+    const TAmount amount = StrToAmountAddCents(words[1].section(u'/', 0, 0));
+    if (amount != kInvalidAmount && amount > 0) cheques.push_back({amount, words[2]});
+  }
+  return cheques;
+}
+
 }  // namespace
 
 bool ProcessOnlineMoney05Format(const QStringList& download, QStringList& book, const QString& account,
@@ -232,7 +288,11 @@ bool ProcessOnlineMoney05Format(const QStringList& download, QStringList& book, 
                          QLatin1Char('>'));
           complete = false;
         } else {
-          if (value > 0) pair = Reversed(pair);
+          if (const std::optional<QString> oriented = Oriented(pair, account, value > 0)) {
+            pair = *oriented;
+          } else if (value > 0) {
+            pair = Reversed(pair);
+          }
           (void)AddToTotal(batch, value < 0 ? -value : value);
           book << (date + QLatin1Char(' ') + pair + QLatin1Char(' ') +
                    AmountToPrint(value < 0 ? -value : value) + QStringLiteral(" *** ") + payee)
@@ -300,6 +360,7 @@ TDownloadResult ProcessOnlineBankStatement(QStringList& download, QStringList& b
     if (Token(line, 1) == QLatin1String("=")) break;
     outstanding.push_back({DownloadAmount(Token(line, 1)), Token(line, 2)});
   }
+  for (TOutstanding& cheque : ChequesWrittenIn(book, account)) outstanding.push_back(std::move(cheque));
 
   download = normalised;
   QString date = kUnknown, pair = kUnknown, amount = kUnknown, type = kUnknown, name = kUnknown, signPair,
@@ -394,8 +455,12 @@ TDownloadResult ProcessOnlineBankStatement(QStringList& download, QStringList& b
           reset();
           break;
         }
+        const bool moneyIn = signPair == depositPair || pair == interestPair;
+        if (pair != interestPair) {
+          if (const std::optional<QString> oriented = Oriented(pair, account, moneyIn)) pair = *oriented;
+        }
         const QString printed = AmountToPrint(value);
-        if (signPair == depositPair || pair == interestPair) {
+        if (moneyIn) {
           additions << QLatin1Char('-') + printed;
           balance += value;
         } else {
@@ -409,7 +474,7 @@ TDownloadResult ProcessOnlineBankStatement(QStringList& download, QStringList& b
             reference.count(u'0') != reference.size();
         if (chequeNumber) {
           auto match = std::find_if(outstanding.begin(), outstanding.end(), [&](const TOutstanding& o) {
-            return !o.cleared && o.amount == value && o.number == reference;
+            return !o.cleared && o.amount == value && SameChequeNumber(o.number, reference);
           });
           if (match == outstanding.end() && name.contains(QLatin1String("CHEQUE"), Qt::CaseInsensitive)) {
             match = std::find_if(outstanding.begin(), outstanding.end(),
