@@ -139,8 +139,10 @@ void ProcessInternetDescriptions(QString& pair, QString& description, const QStr
 }
 
 void DeleteInternetData(QStringList& lines, const QString& key) {
-  const QString start = QStringLiteral("* InternetStart ") + key;
-  const QString end = QStringLiteral("* InternetEnd ") + key;
+  DeleteMarkedBlocks(lines, QStringLiteral("* InternetStart ") + key, QStringLiteral("* InternetEnd ") + key);
+}
+
+void DeleteMarkedBlocks(QStringList& lines, const QString& start, const QString& end) {
   const auto find = [&lines](const QString& marker) {
     const auto at =
         std::find_if(lines.begin(), lines.end(), [&marker](const QString& l) { return l.contains(marker); });
