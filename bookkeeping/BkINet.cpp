@@ -37,6 +37,39 @@ QString Capitalised(const QStringList& words) {
   return out.join(u' ');
 }
 
+// A downloaded text with its character entities read: banks write
+// "A&amp;W" for A&W in both forms of download. An entity not known is
+// kept as written.
+QString Decoded(const QString& text) {
+  static const QRegularExpression entity(QStringLiteral("&(#[0-9]{1,7}|#[xX][0-9a-fA-F]{1,6}|[a-zA-Z]+);"));
+  static const std::map<QString, QString> named = {
+      {QStringLiteral("amp"), QStringLiteral("&")},  {QStringLiteral("lt"), QStringLiteral("<")},
+      {QStringLiteral("gt"), QStringLiteral(">")},   {QStringLiteral("quot"), QStringLiteral("\"")},
+      {QStringLiteral("apos"), QStringLiteral("'")}, {QStringLiteral("nbsp"), QStringLiteral(" ")}};
+  QString out;
+  qsizetype from = 0;
+  for (auto it = entity.globalMatch(text); it.hasNext();) {
+    const QRegularExpressionMatch match = it.next();
+    out += text.mid(from, match.capturedStart() - from);
+    from = match.capturedEnd();
+    const QString name = match.captured(1);
+    QString replacement = match.captured(0);
+    if (name.startsWith(u'#')) {
+      bool ok = false;
+      const bool hex = name.size() > 1 && (name[1] == u'x' || name[1] == u'X');
+      const uint code = hex ? name.mid(2).toUInt(&ok, 16) : name.mid(1).toUInt(&ok, 10);
+      if (ok && code > 0 && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF)) {
+        const char32_t c = code;
+        replacement = QString::fromUcs4(&c, 1);
+      }
+    } else if (const auto known = named.find(name.toLower()); known != named.end()) {
+      replacement = known->second;
+    }
+    out += replacement;
+  }
+  return out + text.mid(from);
+}
+
 // A downloaded amount; commas between thousands are allowed.
 TAmount DownloadAmount(QString text) {
   text.remove(u',');
@@ -277,7 +310,7 @@ bool ProcessOnlineMoney05Format(const QStringList& download, QStringList& book, 
         break;
       }
       case u'P':
-        payee = Money05Description(rest.trimmed());
+        payee = Money05Description(Decoded(rest.trimmed()));
         ProcessInternetDescriptions(pair, payee, account);
         break;
       case u'T':
@@ -410,13 +443,13 @@ TDownloadResult ProcessOnlineBankStatement(QStringList& download, QStringList& b
         while (type.size() > 3 && type.startsWith(u'0')) type.remove(0, 1);
         break;
       case tgName:
-        name = Capitalised(value.split(u' ', Qt::SkipEmptyParts));
+        name = Capitalised(Decoded(value).split(u' ', Qt::SkipEmptyParts));
         ProcessInternetDescriptions(pair, name, account);
         break;
       case tgMemo:
         if (type == QLatin1String("CREDIT") || type == QLatin1String("CHECK") ||
             type == QLatin1String("DEBIT")) {
-          type = value.section(u' ', 0, 0);
+          type = Decoded(value).section(u' ', 0, 0);
         }
         break;
       case tgBalance:

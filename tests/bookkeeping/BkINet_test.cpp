@@ -273,4 +273,28 @@ TEST_F(BankDownload, ARulesPairFollowsTheWayTheMoneyWent) {
   }
 }
 
+TEST_F(BankDownload, CharacterEntitiesInPayeesAreRead) {
+  QStringList rules = Read(QStringLiteral("AutoCode.Dat"));
+  rules << QStringLiteral("e12~ a&w");
+  Write(QStringLiteral("AutoCode.Dat"), rules);
+  const std::vector<QStringList> downloads = {
+      {QStringLiteral("<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20090610<TRNAMT>-5.00<NAME>A&amp;W STORE</STMTTRN>"),
+       QStringLiteral("<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20090611<TRNAMT>-6.00<NAME>O&#39;HARA &lt;3&gt; "
+                      "&#x41;CME &bogus;</STMTTRN>"),
+       QStringLiteral("</LEDGERBAL>")},
+      {QStringLiteral("!Type:Bank"), QStringLiteral("D06/10/2009"), QStringLiteral("T-5.00"),
+       QStringLiteral("PA&amp;W STORE"), QStringLiteral("^"), QStringLiteral("D06/11/2009"),
+       QStringLiteral("T-6.00"), QStringLiteral("PO&#39;HARA &lt;3&gt; &#x41;CME &bogus;"),
+       QStringLiteral("^")}};
+  for (const QStringList& download : downloads) {
+    WriteBooks({});
+    Write(QStringLiteral("Int09A01.Jun"), download);
+    ProcessInternetEntries(QStringLiteral("a010"));
+    const QString books = ReadBooks().join(u'|');
+    EXPECT_TRUE(books.contains(QStringLiteral("e12a 5.00 ")) && books.contains(QStringLiteral("A&w Store")))
+        << books.toStdString();
+    EXPECT_TRUE(books.contains(QStringLiteral("O'hara <3> Acme &bogus;"))) << books.toStdString();
+  }
+}
+
 }  // namespace
