@@ -210,17 +210,19 @@ bool AnsiImportBooks() {
   const QString month =
       QStringLiteral("%1").arg(MonthToNumber(BooksCtl->SelectedMonth) + 1, 2, 10, QLatin1Char('0'));
   const QString caption = QStringLiteral("Ansi Import");
+  const QString shownMonth = BooksCtl->SelectedMonth + QLatin1Char(' ') + BooksCtl->SelectedYear;
   // The export's own form read into books that already hold entries is
   // most likely the month's own export: every entry would count twice.
   if (exportForm && HasEntryLine(book) &&
-      !MessageBox(shownName + QStringLiteral(" is in the form Ansi Export writes, and the books of ") + key +
-                      QStringLiteral(" already hold entries: importing it adds its entries to them, and an "
-                                     "export of these books would count twice. Import it anyway?"),
+      !MessageBox(shownName + QStringLiteral(" is in the form Ansi Export writes, and the books of ") +
+                      shownMonth +
+                      QStringLiteral(" already hold entries: if it is this month's own export, importing it "
+                                     "counts every entry twice. Import it anyway?"),
                   mtConfirmation, 0, caption)) {
     return false;
   }
   if (!earlier.isEmpty() && earlier != block &&
-      !MessageBox(QStringLiteral("The books of ") + key +
+      !MessageBox(QStringLiteral("The books of ") + shownMonth +
                       QStringLiteral(" already hold an earlier Ansi Import, which this import of ") +
                       shownName + QStringLiteral(" replaces. Go on?"),
                   mtConfirmation, 0, caption)) {
