@@ -503,11 +503,7 @@ TDownloadResult ProcessOnlineBankStatement(QStringList& download, QStringList& b
           balance -= value;
         }
         bool isCleared = false;
-        const bool chequeNumber =
-            reference.size() <= 4 && reference != kUnknown &&
-            std::all_of(reference.begin(), reference.end(), [](QChar c) { return c.isDigit(); }) &&
-            reference.count(u'0') != reference.size();
-        if (chequeNumber) {
+        if (IsChequeNumber(reference)) {
           auto match = std::find_if(outstanding.begin(), outstanding.end(), [&](const TOutstanding& o) {
             return !o.cleared && o.amount == value && SameChequeNumber(o.number, reference);
           });
