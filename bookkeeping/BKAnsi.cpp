@@ -3,8 +3,10 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <algorithm>
 
 #include "bookkeeping/BkFil.h"
+#include "bookkeeping/BkINet.h"
 #include "bookkeeping/Bkxtrct.h"
 #include "core/DLLMisc.h"
 #include "core/IoLib.h"
@@ -105,9 +107,39 @@ bool AnsiExportBooks() {
   return SaveToFile(lines, GetAnsiBookName(BooksCtl->SelectedYear, BooksCtl->SelectedMonth));
 }
 
+namespace {
+
+const QString kImportStart = QStringLiteral("* AnsiImportStart ");
+const QString kImportEnd = QStringLiteral("* AnsiImportEnd ");
+
+// The lines strictly between the first line containing `start` and the
+// next one containing `end`; empty when there is no such block.
+QStringList MarkedBlock(const QStringList& lines, const QString& start, const QString& end) {
+  const auto find = [&lines](const QString& marker, qsizetype from) {
+    for (qsizetype i = from; i < lines.size(); ++i) {
+      if (lines[i].contains(marker)) return i;
+    }
+    return qsizetype{-1};
+  };
+  const qsizetype first = find(start, 0);
+  const qsizetype last = first < 0 ? -1 : find(end, first);
+  return last < 0 ? QStringList() : lines.mid(first + 1, last - first - 1);
+}
+
+bool HasEntryLine(const QStringList& lines) {
+  return std::any_of(lines.cbegin(), lines.cend(), [](const QString& line) { return !IsCommentLine(line); });
+}
+
+}  // namespace
+
+bool IsAnsiImportMarker(const QString& line) {
+  return line.contains(kImportStart) || line.contains(kImportEnd);
+}
+
 bool AnsiImportBooks() {
   QStringList imported;
   const QString importFile = GetAnsiBookName(BooksCtl->SelectedYear, BooksCtl->SelectedMonth);
+  const QString shownName = QFileInfo(importFile).fileName();
   (void)LoadFromFileEx(imported, importFile);
   const QString bookFile = GetBookName(BooksCtl->SelectedYear, BooksCtl->SelectedMonth);
   QStringList book;
@@ -126,6 +158,8 @@ bool AnsiImportBooks() {
     failed = true;
   };
   TAmount total = 0;
+  bool exportForm = false;
+  QStringList block;
   for (const QString& line : imported) {
     if (line.trimmed().isEmpty()) continue;
     TImportLine read;
@@ -133,6 +167,7 @@ bool AnsiImportBooks() {
       refuse(QStringLiteral("Form="), line);
       continue;
     }
+    if (!line.contains(u'\t')) exportForm = true;
     if (read.amount == kInvalidAmount) {
       refuse(QStringLiteral("Amount=") + read.amountText, line);
       continue;
@@ -152,16 +187,52 @@ bool AnsiImportBooks() {
     QString entry = (read.amount > 0 ? u'd' : u'c') + read.account + QLatin1Char(' ') + AmountToPrint(size) +
                     QStringLiteral("/0 AJE ") + read.description;
     if (!read.date.isEmpty()) entry.prepend(read.date + QLatin1Char(' '));
-    book << entry.trimmed();
+    block << entry.trimmed();
   }
-  book << QStringLiteral("ll 0/0 AJE Force Batch Balance")
-       << QStringLiteral("aa ") + AmountToPrint(total) + QStringLiteral(" ckp 1/1");
+  block << QStringLiteral("ll 0/0 AJE Force Batch Balance")
+        << QStringLiteral("aa ") + AmountToPrint(total) + QStringLiteral(" ckp 1/1");
   if (failed) return false;
   if (total <= 0) {
-    SignalContinue(QStringLiteral("Nothing to import: ") + QFileInfo(importFile).fileName() +
+    SignalContinue(QStringLiteral("Nothing to import: ") + shownName +
                        QStringLiteral(" holds no entry with an amount; the books are unchanged."),
                    mtWarning);
     return false;
   }
+
+  // The import stands between marker lines (zero batch lines, as the bank
+  // download's), so that importing the month again replaces it instead of
+  // adding every entry a second time.
+  const QString key = BooksCtl->SelectedYear + QLatin1Char(' ') + BooksCtl->SelectedMonth;
+  const QString start = kImportStart + key;
+  const QString end = kImportEnd + key;
+  const QStringList earlier = MarkedBlock(book, start, end);
+  DeleteMarkedBlocks(book, start, end);
+  const QString month =
+      QStringLiteral("%1").arg(MonthToNumber(BooksCtl->SelectedMonth) + 1, 2, 10, QLatin1Char('0'));
+  const QString caption = QStringLiteral("Ansi Import");
+  const QString shownMonth = BooksCtl->SelectedMonth + QLatin1Char(' ') + BooksCtl->SelectedYear;
+  // The export's own form read into books that already hold entries is
+  // most likely the month's own export: every entry would count twice.
+  if (exportForm && HasEntryLine(book) &&
+      !MessageBox(shownName + QStringLiteral(" is in the form Ansi Export writes, and the books of ") +
+                      shownMonth +
+                      QStringLiteral(" already hold entries: if it is this month's own export, importing it "
+                                     "counts every entry twice. Import it anyway?"),
+                  mtConfirmation, 0, caption)) {
+    return false;
+  }
+  if (!earlier.isEmpty() && earlier != block &&
+      !MessageBox(QStringLiteral("The books of ") + shownMonth +
+                      QStringLiteral(" already hold an earlier Ansi Import, which this import of ") +
+                      shownName + QStringLiteral(" replaces. Go on?"),
+                  mtConfirmation, 0, caption)) {
+    return false;
+  }
+  // Dated with the month's first day: in a book that is still empty an
+  // undated first line would fall on the earliest date the books know.
+  const QString marker = QStringLiteral("aa  0 ") + start;
+  book << (HasEntryLine(book) ? marker
+                              : FormatYear(BooksCtl->SelectedYear) + month + QStringLiteral("01 ") + marker)
+       << block << QStringLiteral("aa  0 ") + end;
   return SaveToFile(book, bookFile);
 }

@@ -1,5 +1,6 @@
 #include "bookkeeping/BKStmts.h"
 
+#include <QFileInfo>
 #include <array>
 
 #include "bookkeeping/BKPrint.h"
@@ -51,7 +52,10 @@ class TStatements {
   void Blank() { (void)PrintLine(QString()); }
   void Report(const QString& types, QChar division);
   bool ComputeReportTotals(const QString& code, QChar division, TFigures& figures) const;
-  TAmount BudgetTotal(const QString& low, const QString& high, TAmount ytd) const;
+  bool LoadBudget();
+  bool BudgetProrated() const;
+  int BudgetFigureToken() const;
+  TAmount BudgetTotal(const QString& low, const QString& high) const;
   void DetailLine(const QString& code, bool showCode, const QString& title, int level, const TFigures& f,
                   bool dollar);
   void MajorTitle(QChar type);
@@ -80,28 +84,67 @@ bool TStatements::ComputeReportTotals(const QString& code, QChar division, TFigu
     if (reference != QLatin1String("YTD") && IsCurrentQuarter(date)) (void)AddToTotal(f.qtd, share);
     (void)AddToTotal(f.ytd, share);
   }
-  if (IsIncomeCode(code) && BudgetActive()) f.qtd = BudgetTotal(low, high, f.ytd);
+  if (IsIncomeCode(code) && BudgetActive()) f.qtd = BudgetTotal(low, high);
   if (major == QLatin1String("l64")) (void)AddToTotal(f.ytd, ComputeProfit());
   if (f.mtd == 0 && f.qtd == 0 && f.ytd == 0) return false;
   return IsIncomeCode(code) || f.ytd != 0;
 }
 
+// A budget of a year's figures is prorated when its heading says "YTD"
+// (the previous year's to-date figures are headed "Prev. YTD").
+bool TStatements::BudgetProrated() const {
+  const QString& heading = budget_.first();
+  return heading.contains(QLatin1String("YTD")) && heading != QLatin1String("Prev. YTD");
+}
+
+// The token of a budget line that holds this month's figure: the year's
+// figure when prorated, else the current fiscal month's to-date figure.
+int TStatements::BudgetFigureToken() const {
+  return BudgetProrated() ? 2 : GetMonthOfYear(BooksCtl->CurrentMonth) + 1;
+}
+
+// Loads the fiscal year's budget, if there is one. A line whose account
+// or whose figure for this month cannot be read is named and the
+// statement stops: a figure silently taken as something else would print
+// a wrong budget column. A three-character code ("r01") is the account's
+// division 0, as in the book lines.
+bool TStatements::LoadBudget() {
+  budget_.clear();
+  const QString file = GetBudgetNameCurrent(BooksCtl->CurrentYear, BooksCtl->CurrentMonth);
+  if (!LoadFromFileEx(budget_, file)) return true;
+  budget_.removeIf(
+      [](const QString& line) { return Token(line, 1).isEmpty() || Token(line, 1).startsWith(u'*'); });
+  for (qsizetype i = 1; i < budget_.size(); ++i) {
+    QStringList words = budget_[i].split(u' ', Qt::SkipEmptyParts);
+    QString code = words.first().toLower();
+    if (code.size() == 3) code += u'0';
+    const QString figure = words.value(BudgetFigureToken() - 1);
+    if (code.size() != 4 || !IsAccountCodeFormat(code) || figure.isEmpty() ||
+        StrToAmountAddCents(figure) == kInvalidAmount) {
+      (void)MessageBox(QStringLiteral("Budget line not understood: ") + budget_[i] + QStringLiteral(" (") +
+                           QFileInfo(file).fileName() + QStringLiteral(", figure ") +
+                           QString::number(BudgetFigureToken() - 1) + QLatin1Char(')'),
+                       0, 0, QStringLiteral("Statement"));
+      budget_.clear();
+      return false;
+    }
+    words.first() = code;
+    budget_[i] = words.join(u' ');
+  }
+  return true;
+}
+
 // The budget of the accounts from `low` to `high`: the figure of the
-// current fiscal month, or a year's figure prorated when the heading says
-// "YTD". A figure that is no number gives the actual year to date.
-TAmount TStatements::BudgetTotal(const QString& low, const QString& high, TAmount ytd) const {
-  const QString heading = budget_.first();
-  const bool prorate = heading.contains(QLatin1String("YTD")) && heading != QLatin1String("Prev. YTD");
+// current fiscal month, or a year's figure prorated.
+TAmount TStatements::BudgetTotal(const QString& low, const QString& high) const {
   const int month = GetMonthOfYear(BooksCtl->CurrentMonth);
   TAmount sum = 0;
   for (qsizetype i = 1; i < budget_.size(); ++i) {
     const QString code = Token(budget_[i], 1);
     if (code < low || code > high) continue;
-    const TAmount figure = StrToAmountAddCents(Token(budget_[i], prorate ? 2 : month + 1));
-    if (figure == kInvalidAmount) return ytd;
-    (void)AddToTotal(sum, figure);
+    (void)AddToTotal(sum, StrToAmountAddCents(Token(budget_[i], BudgetFigureToken())));
   }
-  return prorate ? static_cast<TAmount>(static_cast<__int128>(sum) * month / 12) : sum;
+  return BudgetProrated() ? static_cast<TAmount>(static_cast<__int128>(sum) * month / 12) : sum;
 }
 
 void TStatements::DetailLine(const QString& code, bool showCode, const QString& title, int level,
@@ -231,11 +274,7 @@ bool TStatements::Print(const QString& outputName) {
       return false;
     }
   }
-  budget_.clear();
-  if (LoadFromFileEx(budget_, GetBudgetNameCurrent(BooksCtl->CurrentYear, BooksCtl->CurrentMonth))) {
-    budget_.removeIf(
-        [](const QString& line) { return Token(line, 1).isEmpty() || Token(line, 1).startsWith(u'*'); });
-  }
+  if (!LoadBudget()) return false;
 
   PrintOpen(outputName, BooksCtl->RtfFileOutput);
   PrintTitle(BooksCtl->Title);

@@ -19,7 +19,11 @@
 //
 // Figures: month, quarter and year to date of the entries; on the income
 // statement the year to date with the budget of the fiscal year's budget
-// file (Budgt..), when there is one, instead of the quarter.
+// file (Budgt..), when there is one, instead of the quarter. The budget
+// file: comment lines, a heading ("YTD" in it: one year's figure per
+// account, prorated; otherwise twelve month-end to-date figures), then one
+// line per account: its code (three characters for division 0) and the
+// figures.
 
 #include <QString>
 
@@ -27,7 +31,8 @@
 
 // Prints the statements to `outputName` ("PRN", or a file). False, with a
 // message, when a statement line of the account table has no digit where
-// its blank-line count or level belongs (nothing is printed then).
+// its blank-line count or level belongs, or a budget line has no account
+// code or no number for this month (nothing is printed then).
 bool PrintStatement(const QString& outputName);
 
 // The year's result: the amounts debited to revenue and expense accounts

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <map>
+#include <optional>
 
 #include "bookkeeping/BKAnsi.h"
 #include "bookkeeping/BkFil.h"
@@ -34,6 +35,39 @@ QString Capitalised(const QStringList& words) {
   QStringList out;
   for (const QString& word : words) out << word.left(1) + word.mid(1).toLower();
   return out.join(u' ');
+}
+
+// A downloaded text with its character entities read: banks write
+// "A&amp;W" for A&W in both forms of download. An entity not known is
+// kept as written.
+QString Decoded(const QString& text) {
+  static const QRegularExpression entity(QStringLiteral("&(#[0-9]{1,7}|#[xX][0-9a-fA-F]{1,6}|[a-zA-Z]+);"));
+  static const std::map<QString, QString> named = {
+      {QStringLiteral("amp"), QStringLiteral("&")},  {QStringLiteral("lt"), QStringLiteral("<")},
+      {QStringLiteral("gt"), QStringLiteral(">")},   {QStringLiteral("quot"), QStringLiteral("\"")},
+      {QStringLiteral("apos"), QStringLiteral("'")}, {QStringLiteral("nbsp"), QStringLiteral(" ")}};
+  QString out;
+  qsizetype from = 0;
+  for (auto it = entity.globalMatch(text); it.hasNext();) {
+    const QRegularExpressionMatch match = it.next();
+    out += text.mid(from, match.capturedStart() - from);
+    from = match.capturedEnd();
+    const QString name = match.captured(1);
+    QString replacement = match.captured(0);
+    if (name.startsWith(u'#')) {
+      bool ok = false;
+      const bool hex = name.size() > 1 && (name[1] == u'x' || name[1] == u'X');
+      const uint code = hex ? name.mid(2).toUInt(&ok, 16) : name.mid(1).toUInt(&ok, 10);
+      if (ok && code > 0 && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF)) {
+        const char32_t c = code;
+        replacement = QString::fromUcs4(&c, 1);
+      }
+    } else if (const auto known = named.find(name.toLower()); known != named.end()) {
+      replacement = known->second;
+    }
+    out += replacement;
+  }
+  return out + text.mid(from);
 }
 
 // A downloaded amount; commas between thousands are allowed.
@@ -138,8 +172,10 @@ void ProcessInternetDescriptions(QString& pair, QString& description, const QStr
 }
 
 void DeleteInternetData(QStringList& lines, const QString& key) {
-  const QString start = QStringLiteral("* InternetStart ") + key;
-  const QString end = QStringLiteral("* InternetEnd ") + key;
+  DeleteMarkedBlocks(lines, QStringLiteral("* InternetStart ") + key, QStringLiteral("* InternetEnd ") + key);
+}
+
+void DeleteMarkedBlocks(QStringList& lines, const QString& start, const QString& end) {
   const auto find = [&lines](const QString& marker) {
     const auto at =
         std::find_if(lines.begin(), lines.end(), [&marker](const QString& l) { return l.contains(marker); });
@@ -187,6 +223,61 @@ QString Reversed(const QString& pair) {
   return credit + debit;
 }
 
+// The pair put the way the money went: the account debited when money
+// came in, credited when it went out, whichever way round the auto-code
+// rule was written ("e410~" for the bill, "~r01" for the pay cheque); a
+// refund under a payment's rule is thus booked as money coming back.
+// Nothing when the pair does not name the account.
+std::optional<QString> Oriented(const QString& pair, const QString& account, bool moneyIn) {
+  QString debit, credit;
+  if (FormatAccountCodes(pair, debit, credit) != beNone || debit.isEmpty() || credit.isEmpty() ||
+      debit == credit) {
+    return std::nullopt;
+  }
+  if ((moneyIn && debit == account) || (!moneyIn && credit == account)) return pair;
+  if ((moneyIn && credit == account) || (!moneyIn && debit == account)) return credit + debit;
+  return std::nullopt;
+}
+
+// A cheque number as the bank and the books write it: up to four digits,
+// not all zeros.
+bool IsChequeNumber(const QString& text) {
+  return !text.isEmpty() && text.size() <= 4 &&
+         std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }) &&
+         text.count(u'0') != text.size();
+}
+
+// "0124" and "124" are the same cheque.
+bool SameChequeNumber(const QString& a, const QString& b) {
+  bool okA = false, okB = false;
+  const int numberA = a.toInt(&okA);
+  const int numberB = b.toInt(&okB);
+  return okA && okB && numberA == numberB;
+}
+
+// The cheques the month's own book lines write on the account. A cheque
+// that clears in the month it was written is in no statement's list of
+// outstanding cheques yet, and must not be booked a second time.
+std::vector<TOutstanding> ChequesWrittenIn(const QStringList& book, const QString& account) {
+  std::vector<TOutstanding> cheques;
+  for (const QString& line : book) {
+    if (IsComment(line)) continue;
+    QStringList words = RemoveSpaces(line).split(u' ', Qt::SkipEmptyParts);
+    const auto isDate = [](const QString& word) {
+      return std::all_of(word.begin(), word.end(), [](QChar c) { return c.isDigit() || c == u'-'; });
+    };
+    if (!words.isEmpty() && isDate(words.first())) words.removeFirst();
+    if (words.size() < 3 || !IsChequeNumber(words[2])) continue;
+    QString debit, credit;
+    if (FormatAccountCodes(words[0], debit, credit) != beNone || credit != account || debit == credit)
+      continue;
+    // The amount may carry the GST it contains ("113.00/13.00").
+    const TAmount amount = StrToAmountAddCents(words[1].section(u'/', 0, 0));
+    if (amount != kInvalidAmount && amount > 0) cheques.push_back({amount, words[2]});
+  }
+  return cheques;
+}
+
 }  // namespace
 
 bool ProcessOnlineMoney05Format(const QStringList& download, QStringList& book, const QString& account,
@@ -219,7 +310,7 @@ bool ProcessOnlineMoney05Format(const QStringList& download, QStringList& book, 
         break;
       }
       case u'P':
-        payee = Money05Description(rest.trimmed());
+        payee = Money05Description(Decoded(rest.trimmed()));
         ProcessInternetDescriptions(pair, payee, account);
         break;
       case u'T':
@@ -232,7 +323,11 @@ bool ProcessOnlineMoney05Format(const QStringList& download, QStringList& book, 
                          QLatin1Char('>'));
           complete = false;
         } else {
-          if (value > 0) pair = Reversed(pair);
+          if (const std::optional<QString> oriented = Oriented(pair, account, value > 0)) {
+            pair = *oriented;
+          } else if (value > 0) {
+            pair = Reversed(pair);
+          }
           (void)AddToTotal(batch, value < 0 ? -value : value);
           book << (date + QLatin1Char(' ') + pair + QLatin1Char(' ') +
                    AmountToPrint(value < 0 ? -value : value) + QStringLiteral(" *** ") + payee)
@@ -300,6 +395,7 @@ TDownloadResult ProcessOnlineBankStatement(QStringList& download, QStringList& b
     if (Token(line, 1) == QLatin1String("=")) break;
     outstanding.push_back({DownloadAmount(Token(line, 1)), Token(line, 2)});
   }
+  for (TOutstanding& cheque : ChequesWrittenIn(book, account)) outstanding.push_back(std::move(cheque));
 
   download = normalised;
   QString date = kUnknown, pair = kUnknown, amount = kUnknown, type = kUnknown, name = kUnknown, signPair,
@@ -347,13 +443,13 @@ TDownloadResult ProcessOnlineBankStatement(QStringList& download, QStringList& b
         while (type.size() > 3 && type.startsWith(u'0')) type.remove(0, 1);
         break;
       case tgName:
-        name = Capitalised(value.split(u' ', Qt::SkipEmptyParts));
+        name = Capitalised(Decoded(value).split(u' ', Qt::SkipEmptyParts));
         ProcessInternetDescriptions(pair, name, account);
         break;
       case tgMemo:
         if (type == QLatin1String("CREDIT") || type == QLatin1String("CHECK") ||
             type == QLatin1String("DEBIT")) {
-          type = value.section(u' ', 0, 0);
+          type = Decoded(value).section(u' ', 0, 0);
         }
         break;
       case tgBalance:
@@ -394,8 +490,12 @@ TDownloadResult ProcessOnlineBankStatement(QStringList& download, QStringList& b
           reset();
           break;
         }
+        const bool moneyIn = signPair == depositPair || pair == interestPair;
+        if (pair != interestPair) {
+          if (const std::optional<QString> oriented = Oriented(pair, account, moneyIn)) pair = *oriented;
+        }
         const QString printed = AmountToPrint(value);
-        if (signPair == depositPair || pair == interestPair) {
+        if (moneyIn) {
           additions << QLatin1Char('-') + printed;
           balance += value;
         } else {
@@ -403,13 +503,9 @@ TDownloadResult ProcessOnlineBankStatement(QStringList& download, QStringList& b
           balance -= value;
         }
         bool isCleared = false;
-        const bool chequeNumber =
-            reference.size() <= 4 && reference != kUnknown &&
-            std::all_of(reference.begin(), reference.end(), [](QChar c) { return c.isDigit(); }) &&
-            reference.count(u'0') != reference.size();
-        if (chequeNumber) {
+        if (IsChequeNumber(reference)) {
           auto match = std::find_if(outstanding.begin(), outstanding.end(), [&](const TOutstanding& o) {
-            return !o.cleared && o.amount == value && o.number == reference;
+            return !o.cleared && o.amount == value && SameChequeNumber(o.number, reference);
           });
           if (match == outstanding.end() && name.contains(QLatin1String("CHEQUE"), Qt::CaseInsensitive)) {
             match = std::find_if(outstanding.begin(), outstanding.end(),

@@ -34,6 +34,9 @@ enum class TDownloadResult { Taken, Incomplete, NotADownload };
 bool ProcessInternetEntries(const QString& account);
 // Removes the blocks an earlier import of `key` ("2009 Mar a010") left.
 void DeleteInternetData(QStringList& lines, const QString& key);
+// Removes every block from a line containing `start` to the next line
+// containing `end`, both included.
+void DeleteMarkedBlocks(QStringList& lines, const QString& start, const QString& end);
 // The tagged form; the line form when the download is one.
 TDownloadResult ProcessOnlineBankStatement(QStringList& download, QStringList& book, QStringList& statement,
                                            const QString& datePrefix, const QString& account);

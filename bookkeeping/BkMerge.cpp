@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "bookkeeping/BKAnsi.h"
 #include "bookkeeping/BkFil.h"
 #include "bookkeeping/BkRtns.h"
 #include "bookkeeping/Bkxtrct.h"
@@ -80,7 +81,10 @@ TMerged MergeFiles(const QStringList& names, const QString& section, bool dateEn
     merged.lines << lines;
     merged.files << name;
   }
-  merged.lines.removeIf(IsInternetHeader);
+  // The import blocks' markers belong to the month they came from; in the
+  // merged month they would only mislead the next import.
+  merged.lines.removeIf(
+      [](const QString& line) { return IsInternetHeader(line) || IsAnsiImportMarker(line); });
   return merged;
 }
 

@@ -47,6 +47,8 @@ struct TVehicle {
   qint64 kilometres = 0;  // trips
   qint64 firstReading = -1, lastReading = -1;
   qint64 costAfterFirst = 0, totalCost = 0;  // cents
+  qint64 personal = 0, business = 0;         // trip kilometres
+  qint64 rate = -1;                          // its own allowance, cents a km; -1 none
 };
 
 struct TPurchase {
@@ -196,6 +198,7 @@ void TTravelReport::Print(const QString& outputName, std::vector<TTrip> trips, s
       const qint64 distance = NextMilage(trip.vehicle, trips, i + 1) - trip.reading;
       vehicle.kilometres += distance;
       (trip.kind == tkPersonal ? personal : business) += distance;
+      (trip.kind == tkPersonal ? vehicle.personal : vehicle.business) += distance;
       const QString line =
           PadLine(PadLine(PadLine(FormatDate(trip.date), 8) + trip.vehicle, 17) + trip.text.left(40),
                   trip.kind == tkPersonal ? 59 : 69) +
@@ -222,15 +225,24 @@ void TTravelReport::Print(const QString& outputName, std::vector<TTrip> trips, s
       purchases.push_back({trip.vehicle, FormatDate(trip.date), trip.reading, litres});
     } else if (trip.kind == tkRate) {
       rate = trip.reading;
+      vehicle.rate = trip.reading;
     }
+  }
+  // Each vehicle's kilometres at its own allowance (its last "opt" line);
+  // a vehicle without one at the log's last rate.
+  qint64 personalCost = 0, businessCost = 0;
+  for (const TVehicle& vehicle : vehicles) {
+    const qint64 vehicleRate = vehicle.rate >= 0 ? vehicle.rate : rate;
+    personalCost += vehicle.personal * vehicleRate;
+    businessCost += vehicle.business * vehicleRate;
   }
 
   if (IsNewPage(3)) NewPage();
   (void)PrintLine(QStringLiteral("Total:").rightJustified(59) + QString::number(personal).rightJustified(10) +
                   QString::number(business).rightJustified(10));
   (void)PrintLine(QStringLiteral("Travel Cost:").rightJustified(59) +
-                  (QLatin1Char('$') + AmountToPrint(personal * rate)).rightJustified(10) +
-                  (QLatin1Char('$') + AmountToPrint(business * rate)).rightJustified(10));
+                  (QLatin1Char('$') + AmountToPrint(personalCost)).rightJustified(10) +
+                  (QLatin1Char('$') + AmountToPrint(businessCost)).rightJustified(10));
   (void)PrintLine(QStringLiteral("Cost of Gas:").rightJustified(59) +
                   (QLatin1Char('$') + AmountToPrint(gasCost)).rightJustified(10));
 

@@ -4,7 +4,9 @@
 // allowance rate and the closing reading. The log is checked first (error
 // lines go into the file after the lines concerned, replaced on every
 // check); a clean log prints every trip with its distance, the totals
-// priced at the allowance rate, the gas cost and fuel statistics.
+// priced at the allowance rate (each vehicle at its own last "opt" line,
+// a vehicle without one at the log's last), the gas cost and fuel
+// statistics.
 // Headless (QtCore only); GUI thread, needs a live BooksCtl.
 //
 // A line: [vehicle] date kind reading text. The vehicle is any token that

@@ -48,7 +48,10 @@ TEST_F(Delimited, AnExportReadBackGivesTheSameBalances) {
   ASSERT_TRUE(AnsiImportBooks());
   EXPECT_EQ(ReadBooks().filter(QStringLiteral("e120")),
             QStringList{QStringLiteral("090610 de120 30.00/0 AJE Paper")});
-  EXPECT_EQ(ReadBooks().last(), QStringLiteral("aa 2460.00 ckp 1/1"));
+  EXPECT_EQ(ReadBooks().first(), QStringLiteral("090601 aa  0 * AnsiImportStart 2009 Jun"));
+  EXPECT_EQ(
+      ReadBooks().mid(ReadBooks().size() - 2),
+      (QStringList{QStringLiteral("aa 2460.00 ckp 1/1"), QStringLiteral("aa  0 * AnsiImportEnd 2009 Jun")}));
   ASSERT_TRUE(Check());
   EXPECT_EQ(Balances(), before);
 }
@@ -99,9 +102,10 @@ TEST_F(Delimited, ImportedAmountsAreDecimalsAndABadOneSavesNothing) {
   ASSERT_TRUE(AnsiImportBooks());
   EXPECT_EQ(
       ReadBooks(),
-      (QStringList{QStringLiteral("090601 e12a 5.00"), QStringLiteral("ce12 12.50/0 AJE Refund"),
-                   QStringLiteral("dr12 12.50/0 AJE Fee"), QStringLiteral("ll 0/0 AJE Force Batch Balance"),
-                   QStringLiteral("aa 25.00 ckp 1/1")}));
+      (QStringList{QStringLiteral("090601 e12a 5.00"), QStringLiteral("aa  0 * AnsiImportStart 2009 Jun"),
+                   QStringLiteral("ce12 12.50/0 AJE Refund"), QStringLiteral("dr12 12.50/0 AJE Fee"),
+                   QStringLiteral("ll 0/0 AJE Force Batch Balance"), QStringLiteral("aa 25.00 ckp 1/1"),
+                   QStringLiteral("aa  0 * AnsiImportEnd 2009 Jun")}));
   const QStringList books = ReadBooks();
   Write(QStringLiteral("Expt09.Jun"),
         {QStringLiteral("e12\t-12.5\tRefund"), QStringLiteral("r12\t12.345\tFee")});
@@ -141,6 +145,53 @@ TEST_F(Delimited, AnImportThatCannotBeTakenWholeIsReportedAndSavesNothing) {
     for (size_t i = 0; i < c.boxes.size(); ++i)
       EXPECT_TRUE(boxes_.shown[i].text.startsWith(c.boxes[i])) << boxes_.shown[i].text.toStdString();
   }
+}
+
+TEST_F(Delimited, ImportingTheMonthAgainReplacesTheEarlierImport) {
+  const QStringList books = {QStringLiteral("090601 e12a 5.00"), QStringLiteral("aa 5.00")};
+  WriteBooks(books);
+  Write(QStringLiteral("Expt09.Jun"),
+        {QStringLiteral("e12\t-12.50\tRefund"), QStringLiteral("r12\t12.50\tFee")});
+  ASSERT_TRUE(AnsiImportBooks());
+  const QStringList once = ReadBooks();
+  // The same file again: nothing doubled, nobody asked.
+  ASSERT_TRUE(AnsiImportBooks());
+  EXPECT_EQ(ReadBooks(), once);
+  EXPECT_TRUE(boxes_.shown.empty());
+  ASSERT_TRUE(Check());
+  EXPECT_EQ(BooksCtl->Entries.filter(QStringLiteral("\"Refund\"")).size(), 1);
+
+  // A changed file: the user is asked before the earlier import goes.
+  Write(QStringLiteral("Expt09.Jun"), {QStringLiteral("e12\t-7.00\tRefund")});
+  boxes_.answers = {Platform::kAnswerNo};
+  EXPECT_FALSE(AnsiImportBooks());
+  EXPECT_EQ(ReadBooks(), once);
+  ASSERT_EQ(boxes_.shown.size(), 1u);
+  EXPECT_TRUE(boxes_.shown[0].text.contains(QStringLiteral("already hold an earlier Ansi Import")));
+  boxes_.answers = {Platform::kAnswerYes};
+  ASSERT_TRUE(AnsiImportBooks());
+  EXPECT_EQ(ReadBooks(), books + QStringList({QStringLiteral("aa  0 * AnsiImportStart 2009 Jun"),
+                                              QStringLiteral("ce12 7.00/0 AJE Refund"),
+                                              QStringLiteral("ll 0/0 AJE Force Batch Balance"),
+                                              QStringLiteral("aa 7.00 ckp 1/1"),
+                                              QStringLiteral("aa  0 * AnsiImportEnd 2009 Jun")}));
+}
+
+TEST_F(Delimited, TheMonthsOwnExportIsNotAddedToItsBooksUnasked) {
+  const QStringList books = {QStringLiteral("090601 e12a 5.00 101 Paper"), QStringLiteral("aa 5.00")};
+  WriteBooks(books);
+  ASSERT_TRUE(Check());
+  ASSERT_TRUE(AnsiExportBooks());
+  boxes_.answers = {Platform::kAnswerNo};
+  EXPECT_FALSE(AnsiImportBooks());
+  EXPECT_EQ(ReadBooks(), books);
+  ASSERT_EQ(boxes_.shown.size(), 1u);
+  EXPECT_TRUE(
+      boxes_.shown[0].text.startsWith(QStringLiteral("Expt09.Jun is in the form Ansi Export writes")));
+  // Asked and answered Yes, the import goes ahead.
+  boxes_.answers = {Platform::kAnswerYes};
+  ASSERT_TRUE(AnsiImportBooks());
+  EXPECT_EQ(ReadBooks().filter(QStringLiteral("AJE Paper")).size(), 2);
 }
 
 }  // namespace

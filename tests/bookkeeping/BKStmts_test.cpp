@@ -107,13 +107,36 @@ TEST_F(Statements, ABudgetTakesTheQuarterColumnOfTheIncomeStatement) {
   EXPECT_TRUE(text.contains(QStringLiteral("R01 Sales 500.00 650.00")));
   const QString sales = LineWith(lines, QStringLiteral(" R01 "));
   EXPECT_EQ(sales.indexOf(QStringLiteral("650.00")), 80 - 7);
-  // A year's figure prorated: six months of 1200.00; a figure that is no
-  // number gives the year to date.
+  // A year's figure prorated: six months of 1200.00; a code of three
+  // characters is the account's division 0.
   Write(QStringLiteral("Budgt08.Dec"),
-        {QStringLiteral("Annual YTD"), QStringLiteral("r010 -1200.00"), QStringLiteral("r120 lots")});
+        {QStringLiteral("Annual YTD"), QStringLiteral("r010 -1200.00"), QStringLiteral("r12 -360")});
   text = Simplified(PrintToText([](const QString& f) { ASSERT_TRUE(PrintStatement(f)); }));
   EXPECT_TRUE(text.contains(QStringLiteral("R01 Sales 500.00 600.00")));
-  EXPECT_TRUE(text.contains(QStringLiteral("R12 Fees 200.00 200.00")));
+  EXPECT_TRUE(text.contains(QStringLiteral("R12 Fees 200.00 180.00")));
+}
+
+TEST_F(Statements, ABudgetLineThatCannotBeReadIsNamedAndNothingPrinted) {
+  // June is the sixth fiscal month: its figure is the line's sixth.
+  const std::vector<QStringList> budgets = {
+      {QStringLiteral("Annual YTD"), QStringLiteral("r010 -1200.00"), QStringLiteral("r120 lots")},
+      {QStringLiteral("Annual YTD"), QStringLiteral("Sales -1200.00")},
+      {QStringLiteral("Annual YTD"), QStringLiteral("r010")},
+      {QStringLiteral("P Year"), QStringLiteral("r010 -1 -2 -3 -4 -5")},
+      {QStringLiteral("P Year"), QStringLiteral("r010 -1 -2 -3 -4 -5 -6,50.00 -7")},
+  };
+  Platform::RecordingBoxes boxes;
+  Platform::ScopedBoxSeam seam(&boxes);
+  for (const QStringList& budget : budgets) {
+    Write(QStringLiteral("Budgt08.Dec"), budget);
+    boxes.shown.clear();
+    EXPECT_FALSE(PrintStatement(Path(QStringLiteral("Statemnt.txt")))) << budget.last().toStdString();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_TRUE(
+        boxes.shown[0].text.startsWith(QStringLiteral("Budget line not understood: ") + budget.last()))
+        << boxes.shown[0].text.toStdString();
+    EXPECT_FALSE(Exists(QStringLiteral("Statemnt.txt")));
+  }
 }
 
 TEST_F(Statements, AmountsAndABadLayoutLine) {

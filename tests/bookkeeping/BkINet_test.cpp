@@ -222,4 +222,79 @@ TEST_F(BankDownload, MoneyInUnderALineFormRuleIsBookedTheOtherWayRound) {
   EXPECT_TRUE(BooksCtl->Entries.contains(QStringLiteral("300615 a010 e410 1200 *** \"Nova Refund\"")));
 }
 
+TEST_F(BankDownload, AChequeWrittenAndClearedInTheSameMonthIsNotBookedAgain) {
+  // Cheque 123 is in the month's books and in no statement's list yet;
+  // the bank's line for it only marks it cleared. Cheque 130 (the bank's
+  // number has no match in the books) is booked as before.
+  WriteBooks({QStringLiteral("090601 e12a 113.00/13.00 123 Paper"), QStringLiteral("aa 113.00")});
+  Write(QStringLiteral("Int09A01.Jun"),
+        {QStringLiteral("<STMTTRN><TRNTYPE>CHECK<DTPOSTED>20090605<TRNAMT>-113.00<CHECKNUM>000123</STMTTRN>"),
+         QStringLiteral("<STMTTRN><TRNTYPE>CHECK<DTPOSTED>20090606<TRNAMT>-20.00<CHECKNUM>130</STMTTRN>"),
+         QStringLiteral("</LEDGERBAL>")});
+  EXPECT_TRUE(ProcessInternetEntries(QStringLiteral("a010")));
+  const QStringList books = ReadBooks();
+  EXPECT_TRUE(books.contains(QStringLiteral("* 090605 l290a 113.00 123 ???")))
+      << books.join(u'|').toStdString();
+  EXPECT_TRUE(books.contains(QStringLiteral("090606 l290a 20.00 130 ???")));
+  EXPECT_TRUE(books.contains(QStringLiteral("aa 20.00 Ckp 1/1")));
+  ASSERT_TRUE(Check(false));
+  EXPECT_EQ(BooksCtl->Entries.filter(QStringLiteral(" 11300 ")).size(), 1);
+}
+
+TEST_F(BankDownload, ARulesPairFollowsTheWayTheMoneyWent) {
+  // "e410~" is written for the bill, "~r01" for the pay: a refund from
+  // the hydro comes back to the bank, a reversed pay leaves it, in either
+  // form of download.
+  struct TCase {
+    QStringList download;
+    QString entry;
+  };
+  const std::vector<TCase> cases = {
+      {{QStringLiteral("<STMTTRN><TRNTYPE>CREDIT<DTPOSTED>20090615<TRNAMT>12.00<NAME>HYDRO REFUND</STMTTRN>"),
+        QStringLiteral("</LEDGERBAL>")},
+       QStringLiteral("300615 a010 e410 1200")},
+      {{QStringLiteral("<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20090616<TRNAMT>-200.00<NAME>PAYROLL</STMTTRN>"),
+        QStringLiteral("</LEDGERBAL>")},
+       QStringLiteral("300616 r010 a010 20000")},
+      {{QStringLiteral("<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20090617<TRNAMT>-30.00<NAME>HYDRO</STMTTRN>"),
+        QStringLiteral("</LEDGERBAL>")},
+       QStringLiteral("300617 e410 a010 3000")},
+      {{QStringLiteral("!Type:Bank"), QStringLiteral("D06/18/2009"), QStringLiteral("T200.00"),
+        QStringLiteral("PACME PAYROLL"), QStringLiteral("^")},
+       QStringLiteral("300618 a010 r010 20000")},
+  };
+  for (const TCase& c : cases) {
+    WriteBooks({});
+    Write(QStringLiteral("Int09A01.Jun"), c.download);
+    ProcessInternetEntries(QStringLiteral("a010"));
+    ASSERT_TRUE(Check(false)) << c.entry.toStdString();
+    EXPECT_EQ(BooksCtl->Entries.filter(c.entry).size(), 1)
+        << c.entry.toStdString() << " in " << BooksCtl->Entries.join(u'|').toStdString();
+  }
+}
+
+TEST_F(BankDownload, CharacterEntitiesInPayeesAreRead) {
+  QStringList rules = Read(QStringLiteral("AutoCode.Dat"));
+  rules << QStringLiteral("e12~ a&w");
+  Write(QStringLiteral("AutoCode.Dat"), rules);
+  const std::vector<QStringList> downloads = {
+      {QStringLiteral("<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20090610<TRNAMT>-5.00<NAME>A&amp;W STORE</STMTTRN>"),
+       QStringLiteral("<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20090611<TRNAMT>-6.00<NAME>O&#39;HARA &lt;3&gt; "
+                      "&#x41;CME &bogus;</STMTTRN>"),
+       QStringLiteral("</LEDGERBAL>")},
+      {QStringLiteral("!Type:Bank"), QStringLiteral("D06/10/2009"), QStringLiteral("T-5.00"),
+       QStringLiteral("PA&amp;W STORE"), QStringLiteral("^"), QStringLiteral("D06/11/2009"),
+       QStringLiteral("T-6.00"), QStringLiteral("PO&#39;HARA &lt;3&gt; &#x41;CME &bogus;"),
+       QStringLiteral("^")}};
+  for (const QStringList& download : downloads) {
+    WriteBooks({});
+    Write(QStringLiteral("Int09A01.Jun"), download);
+    ProcessInternetEntries(QStringLiteral("a010"));
+    const QString books = ReadBooks().join(u'|');
+    EXPECT_TRUE(books.contains(QStringLiteral("e12a 5.00 ")) && books.contains(QStringLiteral("A&w Store")))
+        << books.toStdString();
+    EXPECT_TRUE(books.contains(QStringLiteral("O'hara <3> Acme &bogus;"))) << books.toStdString();
+  }
+}
+
 }  // namespace

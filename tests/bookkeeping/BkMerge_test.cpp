@@ -42,7 +42,9 @@ class Consolidate : public TestSupport::SampleClient {
     Write(QStringLiteral("Books09.Mar"),
           {QStringLiteral("090131 da010 90.00 YTD"), QStringLiteral("090301 aa 90.00 BTD -END-"),
            QStringLiteral("07 e12a 5.00"), QStringLiteral("* InternetStart a010"),
-           QStringLiteral("08 e12a 1.00"), QStringLiteral("* InternetEnd a010")});
+           QStringLiteral("08 e12a 1.00"), QStringLiteral("* InternetEnd a010"),
+           QStringLiteral("aa  0 * AnsiImportStart 2009 Mar"),
+           QStringLiteral("aa  0 * AnsiImportEnd 2009 Mar")});
     Write(QStringLiteral("Books09.Jun"),
           {QStringLiteral("090331 da010 85.00 YTD"), QStringLiteral("090601 aa 85.00 BTD -END-"),
            QStringLiteral("e12a 2.00")});

@@ -140,4 +140,23 @@ TEST_F(TravelLog, AMonthOfTheDeliveryVanAddsUpAndItsFirstFillRunsFromTheFirstRea
                     QStringLiteral("380").rightJustified(10) + QStringLiteral("73.6").rightJustified(10)}));
 }
 
+TEST_F(TravelLog, EachVehicleIsPricedAtItsOwnAllowance) {
+  // The van at 45 cents a km, the car at 30; the truck has no rate of its
+  // own and takes the log's last one in date order (the van's: on the same
+  // day the lower reading sorts first).
+  Write(
+      QStringLiteral("Trvlg09.Jun"),
+      {QStringLiteral("Van 090601 opt 45"), QStringLiteral("02 bus 1000 Client visit"),
+       QStringLiteral("05 per 1200 Shop"), QStringLiteral("30 end 1300"), QStringLiteral("Car 090601 opt 30"),
+       QStringLiteral("02 bus 500 Errand"), QStringLiteral("30 end 600"),
+       QStringLiteral("Truck 090603 bus 70 Haul"), QStringLiteral("30 end 80")});
+  const QStringList text = Report();
+  // Personal: van 100 x 45; business: van 200 x 45 + car 100 x 30 + truck
+  // 10 x 45.
+  EXPECT_TRUE(text.contains(QStringLiteral("Travel Cost:").rightJustified(59) +
+                            QStringLiteral("$45.00").rightJustified(10) +
+                            QStringLiteral("$124.50").rightJustified(10)))
+      << text.filter(QStringLiteral("Travel Cost")).join(u'|').toStdString();
+}
+
 }  // namespace
