@@ -425,6 +425,8 @@ void TBooksProcess::CmdPrintChequesClick() {
 void TBooksProcess::Exchange(const std::function<bool()>& run) {
   if (ExtractMonthEntries(editFiles_)) {
     (void)run();
+    // An export is the month's file to import.
+    Button(QStringLiteral("CmdProcessImport"))->setEnabled(HasAnsiExport());
   } else {
     CmdProcessCheckClick();
   }

@@ -607,6 +607,19 @@ TEST_F(BookReports, FormatInternetKeepsAFileItCouldNotRead) {
   EXPECT_EQ(shown_, QStringList{client_ + QStringLiteral("Books09.Feb")});
 }
 
+// The export is the month's file to import: Ansi Import is offered at once,
+// not only when the dialog is opened again.
+TEST_F(BookReports, AnExportOffersItsImportAtOnce) {
+  Platform::RecordingBoxes boxes;
+  const Platform::ScopedBoxSeam seam(&boxes);
+  TBooksProcess process;
+  ASSERT_FALSE(process.Button(QStringLiteral("CmdProcessImport"))->isEnabled());
+  process.Button(QStringLiteral("CmdProcessExport"))->click();
+  ASSERT_TRUE(QFile::exists(client_ + QStringLiteral("Expt09.Feb")));
+  EXPECT_TRUE(process.Button(QStringLiteral("CmdProcessImport"))->isEnabled());
+  EXPECT_TRUE(shown_.isEmpty()) << shown_.join(u' ').toStdString();
+}
+
 // A statement line the statements cannot read stops the statements with a
 // message naming it; no empty report is then opened in the editor.
 TEST_F(BookReports, AStatementThatStopsShowsNoEmptyReport) {
