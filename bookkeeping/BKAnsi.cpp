@@ -7,6 +7,7 @@
 
 #include "bookkeeping/BkFil.h"
 #include "bookkeeping/BkINet.h"
+#include "bookkeeping/BkRtns.h"
 #include "bookkeeping/Bkxtrct.h"
 #include "core/DLLMisc.h"
 #include "core/IoLib.h"
@@ -112,20 +113,6 @@ namespace {
 const QString kImportStart = QStringLiteral("* AnsiImportStart ");
 const QString kImportEnd = QStringLiteral("* AnsiImportEnd ");
 
-// The lines strictly between the first line containing `start` and the
-// next one containing `end`; empty when there is no such block.
-QStringList MarkedBlock(const QStringList& lines, const QString& start, const QString& end) {
-  const auto find = [&lines](const QString& marker, qsizetype from) {
-    for (qsizetype i = from; i < lines.size(); ++i) {
-      if (lines[i].contains(marker)) return i;
-    }
-    return qsizetype{-1};
-  };
-  const qsizetype first = find(start, 0);
-  const qsizetype last = first < 0 ? -1 : find(end, first);
-  return last < 0 ? QStringList() : lines.mid(first + 1, last - first - 1);
-}
-
 bool HasEntryLine(const QStringList& lines) {
   return std::any_of(lines.cbegin(), lines.cend(), [](const QString& line) { return !IsCommentLine(line); });
 }
@@ -207,8 +194,6 @@ bool AnsiImportBooks() {
   const QString end = kImportEnd + key;
   const QStringList earlier = MarkedBlock(book, start, end);
   DeleteMarkedBlocks(book, start, end);
-  const QString month =
-      QStringLiteral("%1").arg(MonthToNumber(BooksCtl->SelectedMonth) + 1, 2, 10, QLatin1Char('0'));
   const QString caption = QStringLiteral("Ansi Import");
   const QString shownMonth = BooksCtl->SelectedMonth + QLatin1Char(' ') + BooksCtl->SelectedYear;
   // The export's own form read into books that already hold entries is
@@ -232,7 +217,8 @@ bool AnsiImportBooks() {
   // undated first line would fall on the earliest date the books know.
   const QString marker = QStringLiteral("aa  0 ") + start;
   book << (HasEntryLine(book) ? marker
-                              : FormatYear(BooksCtl->SelectedYear) + month + QStringLiteral("01 ") + marker)
+                              : YearMonthDigits(BooksCtl->SelectedYear, BooksCtl->SelectedMonth) +
+                                    QStringLiteral("01 ") + marker)
        << block << QStringLiteral("aa  0 ") + end;
   return SaveToFile(book, bookFile);
 }

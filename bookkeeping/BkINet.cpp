@@ -175,15 +175,28 @@ void DeleteInternetData(QStringList& lines, const QString& key) {
   DeleteMarkedBlocks(lines, QStringLiteral("* InternetStart ") + key, QStringLiteral("* InternetEnd ") + key);
 }
 
+namespace {
+
+// The first line from `from` on that contains `marker`, or -1.
+qsizetype FindMarker(const QStringList& lines, const QString& marker, qsizetype from = 0) {
+  for (qsizetype i = from; i < lines.size(); ++i) {
+    if (lines[i].contains(marker)) return i;
+  }
+  return -1;
+}
+
+}  // namespace
+
+QStringList MarkedBlock(const QStringList& lines, const QString& start, const QString& end) {
+  const qsizetype first = FindMarker(lines, start);
+  const qsizetype last = first < 0 ? -1 : FindMarker(lines, end, first);
+  return last < 0 ? QStringList() : lines.mid(first + 1, last - first - 1);
+}
+
 void DeleteMarkedBlocks(QStringList& lines, const QString& start, const QString& end) {
-  const auto find = [&lines](const QString& marker) {
-    const auto at =
-        std::find_if(lines.begin(), lines.end(), [&marker](const QString& l) { return l.contains(marker); });
-    return at == lines.end() ? qsizetype{-1} : at - lines.begin();
-  };
   for (;;) {
-    const qsizetype first = find(start);
-    const qsizetype last = find(end);
+    const qsizetype first = FindMarker(lines, start);
+    const qsizetype last = FindMarker(lines, end);
     if (first < 0 || last < first) return;
     lines.remove(first, last - first + 1);
   }
@@ -581,8 +594,7 @@ bool ProcessInternetEntries(const QString& account) {
   const QString key = year + QLatin1Char(' ') + month + QLatin1Char(' ') + account;
   DeleteInternetData(book, key);
   DeleteInternetData(statement, key);
-  const QString yearMonth =
-      FormatYear(year) + QStringLiteral("%1").arg(MonthToNumber(month) + 1, 2, 10, QLatin1Char('0'));
+  const QString yearMonth = YearMonthDigits(year, month);
   // Dated with the month's first day: in a book that is still empty an
   // undated first line would fall on the earliest date the books know.
   book << yearMonth + QStringLiteral("01 aa  0 * InternetStart ") + key;

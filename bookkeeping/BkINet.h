@@ -34,6 +34,9 @@ enum class TDownloadResult { Taken, Incomplete, NotADownload };
 bool ProcessInternetEntries(const QString& account);
 // Removes the blocks an earlier import of `key` ("2009 Mar a010") left.
 void DeleteInternetData(QStringList& lines, const QString& key);
+// The lines strictly between the first line containing `start` and the
+// next one containing `end`; empty when there is no such block.
+QStringList MarkedBlock(const QStringList& lines, const QString& start, const QString& end);
 // Removes every block from a line containing `start` to the next line
 // containing `end`, both included.
 void DeleteMarkedBlocks(QStringList& lines, const QString& start, const QString& end);

@@ -135,6 +135,10 @@ int MonthToNumber(const QString& name) {
   return -1;
 }
 
+QString YearMonthDigits(const QString& year, const QString& monthName) {
+  return FormatYear(year) + QStringLiteral("%1").arg(MonthToNumber(monthName) + 1, 2, 10, QLatin1Char('0'));
+}
+
 int DaysInMonth(int index) {
   return index >= 0 && index < 12 ? kDays[index] : 0;
 }

@@ -61,6 +61,9 @@ int DaysInMonth(int index);
 
 // "19" or "20" + yy ("78" is 2078, "79" 1979); empty for a text no number.
 QString GetFullYear(const QString& yy);
+// The yymm that starts the dates of a month of the books ("0906" for 2009
+// and "Jun").
+QString YearMonthDigits(const QString& year, const QString& monthName);
 int YearToBias(int externalYear);
 int YearFromBias(int internalYear);
 QString YearToInternal(const QString& date);
