@@ -19,7 +19,10 @@ void KeyLoadComboBox(QComboBox* box, uint8_t kind, bool clear) {
     if (box->findText(entry, Qt::MatchFixedString) < 0) box->addItem(entry);
   }
   KeyInit();
-  // The text is set as if typed, so that the dialog's change handler runs.
+  SetEditTextSelected(box, text);
+}
+
+void SetEditTextSelected(QComboBox* box, const QString& text) {
   box->setEditText(text);
   if (box->lineEdit() != nullptr) box->lineEdit()->selectAll();
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class QComboBox;
+class QString;
 
 // Fills the box's list from the history of the kind, newest first, leaving
 // out entries the list already holds (ignoring case); the box keeps its
@@ -12,3 +13,6 @@ class QComboBox;
 // browse cursors start again at the newest entry. With `clear` the list is
 // emptied first. The box no longer completes typed text from its list.
 void KeyLoadComboBox(QComboBox* box, uint8_t kind, bool clear);
+// Sets the box's text as if typed (the dialog's change handler runs), wholly
+// selected, so that what the reader types replaces it.
+void SetEditTextSelected(QComboBox* box, const QString& text);

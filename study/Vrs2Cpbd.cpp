@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -152,9 +151,8 @@ void TExport2ClipBoard::FormInit(TNotePtr version, int32_t verse, bool append, b
   KeyInit();
   const QString text = reference_->currentText();
   KeyLoadComboBox(reference_, ktVSN, true);
-  reference_->setEditText(text);
   // The passage offered is typed over, as in the other entry boxes.
-  if (reference_->lineEdit() != nullptr) reference_->lineEdit()->selectAll();
+  SetEditTextSelected(reference_, text);
   if (shell_.wineForMac) {
     rtfMode_->setEnabled(false);
     shell_.formatted = false;

@@ -68,9 +68,8 @@ void TWordCount::FormInit(uint8_t noteType, TNotePtr notePtr, uint8_t displayFla
   displayFlags_ = displayFlags;
   verses_ = verses;
   KeyLoadComboBox(word_, ktSCH, true);
-  if (!text.isEmpty()) word_->setEditText(text);
   // The word offered is typed over, as in the other entry boxes.
-  if (word_->lineEdit() != nullptr) word_->lineEdit()->selectAll();
+  if (!text.isEmpty()) SetEditTextSelected(word_, text);
 }
 
 void TWordCount::CmdOKClick() {
