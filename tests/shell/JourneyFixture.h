@@ -114,15 +114,21 @@ class Journey : public WholeStartFixture {
   // sees it active); false when it never is. The window manager may hand
   // the keys on meanwhile (a dialog that has just closed gives them back to
   // the window it came from), so the main window asks again until it has
-  // them.
+  // them. On a busy machine Qt can be left believing a text window active
+  // while the window manager has already given the main window the keys;
+  // asking for the main window then changes nothing, so the window Qt
+  // believes in is asked for first and the main window after it.
   [[nodiscard]] bool ActivateMainWindow() {
     QElapsedTimer asked;
     return X11::WaitFor(
         [&] {
-          if (X11::ActiveWindow() == main_->winId() && QApplication::activeWindow() == main_) return true;
+          const bool xActive = X11::ActiveWindow() == main_->winId();
+          QWidget* qtActive = QApplication::activeWindow();
+          if (xActive && qtActive == main_) return true;
           if (!asked.isValid() || asked.hasExpired(500)) {
-            main_->raise();
-            main_->activateWindow();
+            QWidget* ask = (xActive && qtActive != nullptr) ? qtActive : main_;
+            ask->raise();
+            ask->activateWindow();
             asked.start();
           }
           return false;
