@@ -263,12 +263,17 @@ QStringView UnitText(TMds& mds, const TUnitContext& context, int32_t token, bool
 
 // In prose only these joins hold to the word before them (a hyphen, an
 // apostrophe, a colon, a double join), and with a line break to the word
-// after them.
-bool ProseJoinHoldsToWordBefore(QChar mark) {
-  return OneOf(mark, {u'-', u'\u2019', u':', 0x1E});
+// after them. A hyphen inside a word comes between double joins, which
+// hold it; a hyphen that is a join of its own stood between blanks in the
+// source (the lexicons' "meaning: - renderings") and keeps them.
+bool IsLoneHyphen(QStringView t) {
+  return t == u" +-";
 }
-bool ProseJoinHoldsToWordAfter(QChar mark) {
-  return OneOf(mark, {u'-', u'\u2019', u':', 0x1E, 0x1F});
+bool ProseJoinHoldsToWordBefore(QStringView t, QChar mark) {
+  return OneOf(mark, {u'-', u'\u2019', u':', 0x1E}) && !IsLoneHyphen(t);
+}
+bool ProseJoinHoldsToWordAfter(QStringView t, QChar mark) {
+  return OneOf(mark, {u'-', u'\u2019', u':', 0x1E, 0x1F}) && !IsLoneHyphen(t);
 }
 
 // The unit builder: one unit of the verse's tokens (see BldToken), a word
@@ -297,7 +302,7 @@ class TUnitBuilder {
   // A mark: appended, and the position after the unit when it ends the
   // unit (before or after the mark).
   std::optional<int32_t> TakeMark(int32_t i, QStringView t, bool previousNoSpace);
-  bool MarkEndsUnitBefore(QChar how, QChar mark, bool previousNoSpace);
+  bool MarkEndsUnitBefore(QStringView t, QChar how, QChar mark, bool previousNoSpace);
   void AppendMark(QStringView t, QChar& how, QChar mark);
   bool NextMarkGoesOn(int32_t i);
   void TakeWord(QStringView t, bool hit);
@@ -362,12 +367,12 @@ std::optional<int32_t> TUnitBuilder::TakeMark(int32_t i, QStringView t, bool pre
   QChar how = t.size() > 1 ? t.at(1) : QChar();
   const QChar mark = t.size() > 2 ? t.at(2) : QChar();
   if (context_.prose && how == QLatin1Char('+') && mark == kDroppedJoinMark) return std::nullopt;
-  if (MarkEndsUnitBefore(how, mark, previousNoSpace)) return i;
+  if (MarkEndsUnitBefore(t, how, mark, previousNoSpace)) return i;
   AppendMark(t, how, mark);
   if (how == QLatin1Char(' ')) {
     if (!NextMarkGoesOn(i)) return i + 1;
   } else if (how == QLatin1Char('+')) {
-    if (context_.prose && !ProseJoinHoldsToWordAfter(mark)) stopAfterJoin_ = true;
+    if (context_.prose && !ProseJoinHoldsToWordAfter(t, mark)) stopAfterJoin_ = true;
     wordSeen_ = false;
   }
   return std::nullopt;
@@ -378,12 +383,12 @@ std::optional<int32_t> TUnitBuilder::TakeMark(int32_t i, QStringView t, bool pre
 // a quotation: "• “The", not "•“ The"). In prose a join ends the unit before
 // it too, unless it holds to the word before or that word's text had no
 // space after it.
-bool TUnitBuilder::MarkEndsUnitBefore(QChar how, QChar mark, bool previousNoSpace) {
+bool TUnitBuilder::MarkEndsUnitBefore(QStringView t, QChar how, QChar mark, bool previousNoSpace) {
   if (how == QLatin1Char('-')) return wordSeen_ || stopAfterJoin_;
   if (!context_.prose || how != QLatin1Char('+') || !Started()) return false;
   if (doubleJoin_) {
     stopAfterJoin_ = false;
-  } else if (!ProseJoinHoldsToWordBefore(mark)) {
+  } else if (!ProseJoinHoldsToWordBefore(t, mark)) {
     if (!previousNoSpace) return true;
     stopAfterJoin_ = false;
   }

@@ -194,7 +194,15 @@ TEST_F(VerseText, MarksJoinWordsIntoUnitsByTheirKindInBiblesAndProse) {
   };
   const Case cases[] = {
       {"a mark after a word", {kAlpha, kComma, kBeta}, {"Alpha,", "Beta"}, {"Alpha,", "Beta"}},
-      {"a hyphen", {kAlpha, kHyphen, kBeta}, {"Alpha-Beta"}, {"Alpha-Beta"}},
+      {"a hyphen between double joins",
+       {kAlpha, kDouble, kHyphen, kDouble, kBeta},
+       {"Alpha-Beta"},
+       {"Alpha-Beta"}},
+      {"a hyphen alone", {kAlpha, kHyphen, kBeta}, {"Alpha-Beta"}, {"Alpha", "-", "Beta"}},
+      {"a hyphen alone after a mark",
+       {kAlpha, kComma, kHyphen, kBeta},
+       {"Alpha,", "-Beta"},
+       {"Alpha,", "-", "Beta"}},
       {"a join of no word", {kAlpha, kSemicolon, kBeta}, {"Alpha;Beta"}, {"Alpha", ";", "Beta"}},
       {"a dropped join", {kAlpha, kDropped, kBeta}, {"Alpha\u0014Beta"}, {"Alpha", "Beta"}},
       {"a double join before a join",
@@ -866,6 +874,10 @@ TEST_F(CompiledText, NotesKeepWordsCodesAndLinksAsWritten) {
       QStringLiteral(" On the sides of the north,\\@\\\\#Ps 48:2\\\\ the city."),
       QStringLiteral(" He said (\\@so it is\\@).\\\\#Ge 1:1\\\\ Then more."),
       QStringLiteral(" See \\\\#Ge 1:1\\\\ here and \\\\#Ps 48:2\\\\ there."),
+      // A hyphen standing alone keeps its blanks; one inside a word or
+      // leading a word stays glued.
+      QStringLiteral(" As a superlative: - angels, X exceeding, God (-dess, -ly), el-o-heem."),
+      QStringLiteral(" Three places in Palestine - Dibon."),
   };
   const QString source = root + QStringLiteral("src/");
   Write(source + QStringLiteral("Topic.Def"),
