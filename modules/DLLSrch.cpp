@@ -1604,6 +1604,48 @@ int32_t VerseSch(uint8_t noteType, TNotePtr notePtr, int32_t verse, uint8_t disp
 
 // ---- Word wheel ------------------------------------------------------------------------------------
 
+namespace {
+
+// The Latin letters a Hebrew letter sounds like (alef to tav, final forms
+// with their letters); alef, ayin and vav, which mostly carry vowels, take
+// letters the sound code passes over.
+QString HebrewLetterSound(QChar ch) {
+  static const char* const kLetters[] = {
+      "a", "b", "g", "d", "h", "w", "z", "h", "t", "y", "k", "k", "l", "m",
+      "m", "n", "n", "s", "a", "p", "p", "c", "c", "q", "r", "s", "t"};  // U+05D0 to U+05EA
+  const char16_t code = ch.unicode();
+  if (code >= 0x05D0 && code <= 0x05EA) return QString::fromLatin1(kLetters[code - 0x05D0]);
+  if (code == 0xFB2A || code == 0xFB2B) return QStringLiteral("s");  // shin and sin with their dots
+  return {};
+}
+
+// The Latin letters a small Greek letter (without its accents) sounds like.
+QString GreekLetterSound(QChar ch) {
+  static const char* const kLetters[] = {"a", "b", "g", "d", "e", "z", "e", "th", "i", "k",  "l",  "m", "n",
+                                         "x", "o", "p", "r", "s", "s", "t", "u",  "f", "ch", "ps", "o"};
+  const char16_t code = ch.unicode();  // U+03B1 to U+03C9, final sigma among them
+  if (code >= 0x03B1 && code <= 0x03C9) return QString::fromLatin1(kLetters[code - 0x03B1]);
+  return {};
+}
+
+// The sound code of a word of the word wheel. The sound code reads ASCII
+// letters only, which would give every Hebrew or Greek word the same code
+// and so offer every word of the first letter as sounding alike: such a
+// word is first spelled in the Latin letters its letters sound like, its
+// vowel points and accents left out.
+int32_t WordWheelSoundCode(const QString& word) {
+  const int32_t code = Soundex(word);
+  if (code != 0) return code;
+  QString spoken;
+  for (const QChar ch : word.normalized(QString::NormalizationForm_D).toLower()) {
+    spoken += HebrewLetterSound(ch);
+    spoken += GreekLetterSound(ch);
+  }
+  return Soundex(spoken);
+}
+
+}  // namespace
+
 int32_t WordSX(uint8_t noteType, TNotePtr notePtr, QString& word, bool first) {
   if (!SelectModule(noteType, notePtr, 0, 30) || installedSource == nullptr) return 1;
   TSearchSource& source = *installedSource;
@@ -1613,7 +1655,7 @@ int32_t WordSX(uint8_t noteType, TNotePtr notePtr, QString& word, bool first) {
     const QString model = FixCase(word);
     if (model.isEmpty()) return 1;
     wordWheel.firstLetter = model.at(0);
-    wordWheel.soundex = Soundex(model);
+    wordWheel.soundex = WordWheelSoundCode(model);
     bool exact = false;
     wordWheel.position = Find(QString(wordWheel.firstLetter), exact) - 257;
     // Find may answer the word before the letter's first word.
@@ -1628,7 +1670,7 @@ int32_t WordSX(uint8_t noteType, TNotePtr notePtr, QString& word, bool first) {
   for (; wordWheel.position < facts.wordCount; ++wordWheel.position) {
     const QString candidate = FixCase(source.ReadFil(wordWheel.position, entry));
     if (candidate.isEmpty() || candidate.at(0) != wordWheel.firstLetter) return 2;
-    if (Soundex(candidate) == wordWheel.soundex) {
+    if (WordWheelSoundCode(candidate) == wordWheel.soundex) {
       word = candidate;
       return 0;
     }

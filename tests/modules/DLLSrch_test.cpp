@@ -446,6 +446,31 @@ TEST_F(Search, SoundAlikeWords) {
   EXPECT_EQ(WordSX(VSN, 0, word, false), 1);  // the end of the list
 }
 
+// The sound code reads ASCII letters only; Hebrew and Greek words are
+// compared by the sounds of their letters, not all taken as sounding alike.
+TEST(WordWheel, HebrewAndGreekWordsSoundAlikeByTheirLetters) {
+  SearchModel model{{
+      {1,
+       "\u05D0\u05DC\u05D4\u05D9\u05DD \u05D0\u05DC\u05D5\u05D4 \u05D0\u05D1\u05DF \u05D0\u05D3\u05DD "
+       "\u05D0\u05DC"},
+      {2, "\u03BB\u03CC\u03B3\u03BF\u03C2 \u03BB\u03AD\u03B3\u03C9 \u03BB\u03B1\u03CC\u03C2"},
+  }};
+  ScopedSearchModel scoped{model};
+  const auto soundAlike = [](const QString& typed) {
+    QString word = typed;
+    QStringList found;
+    for (int32_t result = WordSX(VSN, 0, word, true); result == 0; result = WordSX(VSN, 0, word, false))
+      found << word;
+    return found;
+  };
+  // The word list holds words with a capital first letter. Elohim typed
+  // with the middle form of its last letter; logos without its accent.
+  EXPECT_EQ(soundAlike(QStringLiteral("\u05D0\u05DC\u05D4\u05D9\u05DE")),
+            QStringList{QStringLiteral("\u05D0\u05DC\u05D4\u05D9\u05DD")});
+  EXPECT_EQ(soundAlike(QStringLiteral("\u03BB\u03BF\u03B3\u03BF\u03C2")),
+            QStringList{QStringLiteral("\u039B\u03CC\u03B3\u03BF\u03C2")});
+}
+
 TEST_F(Search, SearchRangeKeywordsAndPassages) {
   struct Case {
     const char* range;
