@@ -114,4 +114,5 @@ void TBasicEditor::ReloadFromDisk() {
   SaveRequired = true;  // so that TBSaveState(False) takes effect
   TBSaveState(false);
   RememberFileOnDisk();
+  UpdateCaption();
 }
