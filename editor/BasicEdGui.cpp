@@ -756,7 +756,13 @@ bool TBasicEditor::CloseRequested() {
     return false;
   }
   const bool changed = Text() != BaselineText;
-  const bool save = changed && QueryMessage(kQueryEditDataChanged);
+  // Several editors may be asked in a row (the program's end, behind the
+  // main window): the one asked about comes forward and is named.
+  if (changed) {
+    currentEditor = this;
+    (void)BasicEditorBringToFront();
+  }
+  const bool save = changed && QueryMessage(kQueryEditDataChanged, CaptionText);
   // A request to end that came while the question was up put it away
   // unanswered: that is no No.
   if (changed && !save && Platform::TerminationRequested()) return CloseKeepingChanges();
