@@ -214,6 +214,7 @@ constexpr int kHintShowTextWindow = 292;
 constexpr int kHintWindowToolBar = 294;
 
 constexpr int kListPDAExcludeModules = 307;
+constexpr int kListTextEditorFileOnDisk = 308;  // caption; reload, overwrite and gone texts
 
 constexpr int kPopMenuBasicEditor = 309;
 constexpr int kPopMenuFloatingWindow = 311;

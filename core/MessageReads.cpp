@@ -153,6 +153,7 @@ const std::vector<TMessageRead> kReads = {
     {292, K::Lines, 1},    // HintShowTextWindow: core/ShowText.cpp
     {294, K::Lines, 21},   // HintWindowToolBar: display/MdicformToolBar.cpp
     {307, K::List, 1},     // ListPDAExcludeModules: install/PDASync.cpp
+    {308, K::List, 4},     // ListTextEditorFileOnDisk: editor/BasicEdDisk.cpp
     {309, K::Lines, 8},    // PopMenuBasicEditor: editor/BasicEdGui.cpp
     {311, K::Lines, 3},    // PopMenuFloatingWindow: display/Float.cpp
     {312, K::Lines, 44},   // PopMenuForChildWindow: display/MdicformMenu.cpp

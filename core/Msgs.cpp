@@ -339,7 +339,7 @@ const std::array<const char*, kMessageCount + 1> kMessageNames = {
     "ListMailTitles",
     "ListMailVendors",
     "ListPDAExcludeModules",
-    "ListReserved",
+    "ListTextEditorFileOnDisk",
     "PopMenuBasicEditor",
     "PopMenuEditor",
     "PopMenuFloatingWindow",

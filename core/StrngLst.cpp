@@ -228,6 +228,9 @@ bool SaveAttempt(const QByteArray& bytes, const QString& target, const QString& 
     QFile::remove(temporary);
     return false;
   }
+  // The new file takes the old one's place: it takes its permissions too,
+  // so that a private file does not become readable to everyone.
+  if (const QFileInfo old(target); old.isFile()) (void)QFile::setPermissions(temporary, old.permissions());
   const QString backup = target + QStringLiteral(".Bak");
   bool backedUp = false;
   if (StepMayRun(TSaveStep::MakeBackup) && QFileInfo(target).isFile()) {
@@ -257,7 +260,11 @@ bool SaveToFile(const QStringList& list, const QString& fileName, bool report) {
   // A file found under another letter case gets our spelling first, so the
   // save replaces it instead of adding a second file beside it.
   if (Platform::PathExistsAnyCase(name)) FileCreateCaseSensitiveFileName(name);
-  const QString target = Platform::ResolveForCreation(name);
+  QString target = Platform::ResolveForCreation(name);
+  // A link is saved through: the file it names takes the text and the link
+  // stays (a rename would put a file of its own in the link's place).
+  if (const QFileInfo link(target); link.isSymLink() && !link.canonicalFilePath().isEmpty())
+    target = link.canonicalFilePath();
   const QString folder = QFileInfo(target).path();
 
   if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder)) {

@@ -446,8 +446,9 @@ void TBasicEditor::FormInit(QWidget* callerForm, uint8_t noteType, int32_t modul
   } else {
     CaptionText = fileName;
     SaveDefaultDirectory(QFileInfo(fileName).path() + QLatin1Char('/'), 3);
-    loaded = KeepsTextAsWritten() ? LoadFromFileEx(lines, fileName) : LoadFromFile(lines, fileName);
+    loaded = ReadFileLines(lines);
   }
+  RememberFileOnDisk();
   RemoveSpuriousIndent(lines);
 
   if (callerCaret == 0 && !findText.isEmpty()) {
@@ -475,10 +476,7 @@ void TBasicEditor::FormInit(QWidget* callerForm, uint8_t noteType, int32_t modul
     WorkSpace.SelStart = 0;
     lines = QStringList{EmptyNoteText};
   }
-  if (!lines.isEmpty() && IsDictionary(lines[0])) (void)ConvertToExternalDictionary(lines, abbreviation);
-  (void)ConvertTablesToEditorFormat(lines);
-  int quotes = 0;
-  (void)UnicodeQuotes(lines, quotes);
+  ToEditorForm(lines, abbreviation);
   const bool sermon = loaded && IsSermonNote();
   if (sermon && EditorCommands().formatSermonQuotes) EditorCommands().formatSermonQuotes(lines);
 
@@ -541,6 +539,18 @@ void TBasicEditor::AutoPositionSelStart() {
   WorkSpace.TopLine = WorkSpace.CaretRow;
 }
 
+bool TBasicEditor::ReadFileLines(QStringList& lines) const {
+  return KeepsTextAsWritten() ? LoadFromFileEx(lines, WorkSpace.FileName)
+                              : LoadFromFile(lines, WorkSpace.FileName);
+}
+
+void TBasicEditor::ToEditorForm(QStringList& lines, const QString& abbreviation) {
+  if (!lines.isEmpty() && IsDictionary(lines[0])) (void)ConvertToExternalDictionary(lines, abbreviation);
+  (void)ConvertTablesToEditorFormat(lines);
+  int quotes = 0;
+  (void)UnicodeQuotes(lines, quotes);
+}
+
 // ---- Saving ---------------------------------------------------------------------------
 
 // The bookkeeping's files are ledgers and fixed-column reports: the
@@ -566,12 +576,15 @@ bool TBasicEditor::SaveLines(QStringList lines) {
   }
   (void)ConvertTablesToInternalFormat(lines);
   if (WorkSpace.IsFile) {
+    // Another program's version is written over only when the reader says so.
+    if (!MayOverwriteFileOnDisk()) return false;
     // The safe save puts a new file in place of the old one, which would
     // write over a file its owner locked and drop the lock with it.
     if (IsFileReadOnly(WorkSpace.FileName) || !SaveToFile(lines, WorkSpace.FileName, false)) {
       (void)ErrMsgRtn(kErrorNoteSaveFailed, WorkSpace.FileName);
       return false;
     }
+    RememberFileOnDisk();
     return true;
   }
   const std::optional<TNoteModule> module = FindNoteModule(WorkSpace.NoteType, WorkSpace.Module);
@@ -743,7 +756,13 @@ bool TBasicEditor::CloseRequested() {
     return false;
   }
   const bool changed = Text() != BaselineText;
-  const bool save = changed && QueryMessage(kQueryEditDataChanged);
+  // Several editors may be asked in a row (the program's end, behind the
+  // main window): the one asked about comes forward and is named.
+  if (changed) {
+    currentEditor = this;
+    (void)BasicEditorBringToFront();
+  }
+  const bool save = changed && QueryMessage(kQueryEditDataChanged, CaptionText);
   // A request to end that came while the question was up put it away
   // unanswered: that is no No.
   if (changed && !save && Platform::TerminationRequested()) return CloseKeepingChanges();
@@ -898,6 +917,8 @@ void TBasicEditor::changeEvent(QEvent* event) {
     // gave the keys back to comes to the front as it hears of that, which
     // may be after the editor opened over it.
     raise();
+    // Another program may have changed the file meanwhile.
+    PostFileOnDiskCheck();
   }
 }
 

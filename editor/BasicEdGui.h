@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "editor/BasicEd.h"
+#include "editor/EditDiskFile.h"
 
 class QAction;
 class QComboBox;
@@ -164,6 +165,13 @@ class TBasicEditor : public QWidget {
   bool AutoErrorEdit(QString& findText);
   static bool IsAutoErrorEdit();
 
+  // The file against the file on disk (BasicEdDisk.cpp), looked at as the
+  // editor comes to the front: changed by another program, a text without
+  // unsaved changes is offered the changed file; gone, the reader is told
+  // and the text is kept as unsaved. A text with unsaved changes is asked
+  // about when it is saved over a version the editor has not seen.
+  void CheckFileOnDisk();
+
   // Nested brackets around a series of changes: the hourglass shows and the
   // window is not redrawn until the outermost end.
   void UpdateBegin();
@@ -261,6 +269,18 @@ class TBasicEditor : public QWidget {
   void SetCaptions();
   void AutoPositionSelStart();
   bool SaveLines(QStringList lines);
+  // The file as the editor loads it; False (told by the loading) when it
+  // could not be read.
+  bool ReadFileLines(QStringList& lines) const;
+  // A loaded text as the editor shows it: a dictionary index in its
+  // editable form, tables, typographic quotes.
+  void ToEditorForm(QStringList& lines, const QString& abbreviation);
+  void RememberFileOnDisk();
+  void PostFileOnDiskCheck();
+  // False when the file changed on disk and the reader will not have it
+  // written over.
+  bool MayOverwriteFileOnDisk();
+  void ReloadFromDisk();
   // An entry of a compiled module, saved as its override; False (reported)
   // when it could not be.
   bool SaveCompiledNote(const TNoteModule& module, QStringList& lines);
@@ -313,6 +333,9 @@ class TBasicEditor : public QWidget {
   int32_t savedSelStart_ = 0;
   QPoint mouseMovePoint_, mouseUpPoint_, pointerPoint_;
   bool closing_ = false;
+  TDiskFileStamp diskStamp_;  // the file as the editor last loaded, saved or was told of it
+  bool diskCheckPosted_ = false;
+  bool checkingDisk_ = false;
   bool linkFollowed_ = false;  // by the last double click
   // Auto Format after a run that ended in the first line, and Update Old
   // English after a run, are off until an undo restores them.

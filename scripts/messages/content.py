@@ -1063,7 +1063,12 @@ lst(304, "Regular", "Express", "Priority")
 lst(305, "Mr.", "Mrs.", "Ms.", "Miss", "Dr.", "Rev.")
 lst(306, "Other")
 lst(307, "SysMrk", "SysLib", "SysDct")
-lst(308, "(reserved)")
+lst(308, "File Changed Outside the Editor",  # the text editor's file, changed by another program
+      "Another program has changed %1 since it was opened here. Load the changed file?",
+      "Another program has changed %1 since it was opened or last saved here. Save this text over it?"
+      " Its changes are then lost.",
+      "%1 is no longer there: another program deleted or moved it. The text stays open here; save it"
+      " to write the file again.")
 
 # ---- PopMenu ------------------------------------------------------------------
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "core/IoLib.h"
@@ -172,6 +174,34 @@ TEST_F(TextFileTest, SavingReplacesAFileOfAnotherCase) {
   ASSERT_TRUE(SaveToFile({QStringLiteral("new")}, Path(QStringLiteral("Bible.Ext"))));
   EXPECT_EQ(Files(), QStringList{QStringLiteral("Bible.Ext")});
   EXPECT_EQ(Bytes(QStringLiteral("Bible.Ext")), QByteArray("new\r\n"));
+}
+
+// A save puts a new file in the old one's place: the file keeps who may read
+// it (a private file stays private), and a link keeps pointing at the file
+// that now holds the text.
+TEST_F(TextFileTest, ASavedFileKeepsItsPermissionsAndALinkIsSavedThrough) {
+  const QFileDevice::Permissions modes[] = {
+      QFileDevice::ReadOwner | QFileDevice::WriteOwner,
+      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+          QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther};
+  for (const QFileDevice::Permissions mode : modes) {
+    Write(QStringLiteral("Kept.Txt"), "old\r\n");
+    ASSERT_TRUE(QFile::setPermissions(Path(QStringLiteral("Kept.Txt")), mode));
+    ASSERT_TRUE(SaveToFile({QStringLiteral("new")}, Path(QStringLiteral("Kept.Txt"))));
+    EXPECT_EQ(Bytes(QStringLiteral("Kept.Txt")), QByteArray("new\r\n"));
+    EXPECT_EQ(QFile::permissions(Path(QStringLiteral("Kept.Txt"))) & 0x7077, mode & 0x7077)
+        << std::hex << int(mode);
+  }
+
+  QDir(dir.path()).mkdir(QStringLiteral("Real"));
+  Write(QStringLiteral("Real/Text.Txt"), "old\r\n");
+  ASSERT_TRUE(QFile::link(Path(QStringLiteral("Real/Text.Txt")), Path(QStringLiteral("Link.Txt"))));
+  ASSERT_TRUE(SaveToFile({QStringLiteral("new")}, Path(QStringLiteral("Link.Txt"))));
+  EXPECT_TRUE(QFileInfo(Path(QStringLiteral("Link.Txt"))).isSymLink());
+  EXPECT_EQ(Bytes(QStringLiteral("Real/Text.Txt")), QByteArray("new\r\n"));
+  EXPECT_EQ(QDir(Path(QStringLiteral("Real"))).entryList(QDir::Files),
+            QStringList{QStringLiteral("Text.Txt")})
+      << "no backup or temporary file is left";
 }
 
 TEST_F(TextFileTest, AnUncreatableFolderIsReported) {

@@ -307,6 +307,32 @@ TEST_F(BasicEditorTest, ASaveThatFailsAtAnyStepKeepsTheEditorOpenWithItsText) {
   EXPECT_GE(failures, 2) << "writing the new text and putting it in place can fail";
 }
 
+// The program's end closes every editor in turn, each behind the main
+// window: each question names the text it is about.
+TEST_F(BasicEditorTest, ClosingSeveralChangedEditorsNamesTheTextEachQuestionIsAbout) {
+  const QStringList paths = {WriteFile(QStringLiteral("First.txt"), "first\r\n"),
+                             WriteFile(QStringLiteral("Second.txt"), "second\r\n")};
+  for (const QString& path : paths) {
+    TBasicEditor* editor = OpenFile(path);
+    ASSERT_NE(editor, nullptr);
+    MemoSetLines(editor->MwpBox, {QStringLiteral("changed")});
+  }
+  capture.boxes.shown.clear();
+  capture.boxes.answers = {Platform::kAnswerYes, Platform::kAnswerNo};
+  EXPECT_TRUE(CloseAllBasicEditors());
+  Settle();
+  ASSERT_EQ(capture.boxes.shown.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_TRUE(capture.boxes.shown[i].text.contains(paths[static_cast<int>(i)]))
+        << capture.boxes.shown[i].text.toStdString();
+  }
+  QStringList first, second;
+  ASSERT_TRUE(LoadFromFile(first, paths[0]));
+  ASSERT_TRUE(LoadFromFile(second, paths[1]));
+  EXPECT_EQ(first, QStringList{QStringLiteral("changed")});
+  EXPECT_EQ(second, QStringList{QStringLiteral("second")});
+}
+
 // A read-only file is one its owner locked: the save is refused and said so,
 // and the file keeps its text and its lock, as the editor keeps its text.
 TEST_F(BasicEditorTest, SavingAReadOnlyFileIsRefusedAndLeavesTheFileLocked) {

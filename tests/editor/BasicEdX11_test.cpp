@@ -117,6 +117,35 @@ bool FocusOnScreen(TBasicEditor* editor) {
   return true;
 }
 
+// The reader works in another window while another program changes the
+// file; clicking back into the editor offers the changed file.
+TEST_F(BasicEditorX11, ComingBackToTheEditorOffersTheFileAnotherProgramChanged) {
+  QEL_REQUIRE_X11();
+  const QString path = UDPath + QStringLiteral("Shared.txt");
+  ASSERT_TRUE(SaveToFile({QStringLiteral("as opened")}, path));
+  TBasicEditor* editor = BasicEditorFormInit(nullptr, ntUndefined, -1, -1, path, QString(), 0, 0, rmNone);
+  ASSERT_NE(editor, nullptr);
+  ASSERT_TRUE(FocusOnScreen(editor));
+  QPlainTextEdit elsewhere;
+  elsewhere.setGeometry(editor->geometry().adjusted(40, 40, -40, -40));
+  elsewhere.show();
+  ASSERT_TRUE(
+      X11::WaitFor([&] { return elsewhere.windowHandle() && elsewhere.windowHandle()->isExposed(); }));
+  ASSERT_TRUE(X11::Click(&elsewhere, QPoint(20, 20)));
+  ASSERT_TRUE(X11::WaitFor([&] { return elsewhere.isActiveWindow(); }));
+  EXPECT_TRUE(boxes_.shown.empty());
+
+  ASSERT_TRUE(SaveToFile({QStringLiteral("as opened"), QStringLiteral("and changed elsewhere")}, path));
+  elsewhere.hide();
+  boxes_.answers = {Platform::kAnswerYes};
+  ASSERT_TRUE(X11::Click(editor->MwpBox->viewport(), QPoint(200, 200)));
+  ASSERT_TRUE(X11::WaitFor([&] { return !boxes_.shown.empty(); })) << "nothing offered";
+  EXPECT_TRUE(boxes_.shown[0].text.contains(path));
+  ASSERT_TRUE(X11::WaitFor([&] { return editor->Lines().size() == 2; }));
+  EXPECT_EQ(editor->Lines(),
+            (QStringList{QStringLiteral("as opened"), QStringLiteral("and changed elsewhere")}));
+}
+
 class BasicEditorX11Note : public TestSupport::NoteStoreTest {
  protected:
   void SetUp() override {
