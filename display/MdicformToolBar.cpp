@@ -236,7 +236,9 @@ void TMdiChild::SetupWindowToolbarResize() {
     b->setVisible(shown);
     // A button repeats its item: disabled with the item, and saying why.
     b->setEnabled(shown && (item->isEnabled() || audio));
-    const QString reason = item->toolTip();
+    // The item's tool tip is not asked: without a reason it repeats the
+    // item's caption.
+    const QString reason = CommandWaitingReason(SetupWindowToolbarPopTypes(i + 1));
     b->setToolTip(reason.isEmpty() ? b->property("hint").toString()
                                    : b->property("hint").toString() + QStringLiteral(" - ") + reason);
     if (!shown) continue;

@@ -532,6 +532,31 @@ QString SetUpReadMe(const QString& listLine) {
   return QString();
 }
 
+QStringList ModuleReadmeLines(const QString& readMeFile) {
+  QStringList licence;
+  GetMessageList(kStatusConsumerLicence, licence);
+  if (!licence.isEmpty()) licence.insert(1, QString());
+  QStringList copyright;
+  QStringList lines;
+  // Without a read-me there is no module folder to take a copyright from:
+  // an empty path would name the working folder and show whatever
+  // copyright lies there.
+  if (!readMeFile.isEmpty()) {
+    const QString copyrightFile =
+        PathCombine(QFileInfo(readMeFile).absolutePath(), QStringLiteral("Copyrite.Dat"));
+    (void)LoadFromFile(copyright, copyrightFile);
+    if (!readMeFile.endsWith(QLatin1String("Copyrite.Dat"), Qt::CaseInsensitive))
+      (void)LoadFromFile(lines, readMeFile);
+  }
+  if (!lines.isEmpty()) lines << QString();
+  lines << copyright << licence;
+  for (QString& line : lines) {
+    line.remove(QChar(0x001F));
+    line.remove(QStringLiteral(" \u001E "));
+  }
+  return lines;
+}
+
 void WinError(const QString& text) {
   (void)MessageBox(
       text + QStringLiteral(" - Dll Error Message <") + Parserr().trimmed() + QStringLiteral(">"), mtError, 0,

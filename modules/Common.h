@@ -165,6 +165,11 @@ void GetTestImage(uint8_t& noteType, int32_t& notePtr, int32_t& number);
 // when neither exists. (The viewer that shows it is modules/CommonGui.h.)
 QString SetUpReadMe(const QString& listLine);
 
+// What the read-me viewer shows for a read-me file (SetUpReadMe): the
+// read-me, then the "Copyrite.Dat" beside it, then the licence (message
+// 339). A module with neither has only the licence.
+QStringList ModuleReadmeLines(const QString& readMeFile);
+
 // The engine's error box: text + " - Dll Error Message <" + the word the
 // last search stopped at + ">", captioned "Window's Error".
 void WinError(const QString& text);

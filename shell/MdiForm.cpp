@@ -311,6 +311,9 @@ TMdiForm::TMdiForm(QWidget* parent, bool start) : QMainWindow(parent) {
   TMdiLink::window = this;
   messageWindow = this;
   setObjectName(QStringLiteral("MdiForm"));
+  // The reader works in the text windows, which are windows of their own;
+  // the tool bar's tips still show while one of them is the active window.
+  setAttribute(Qt::WA_AlwaysShowToolTips);
   // The window may show while the start works (the configuration dialog
   // and the progress come first): it carries the program's caption from
   // the start.

@@ -27,7 +27,6 @@
 #include "core/MessageReads.h"
 #include "core/Msgs.h"
 #include "core/ShellServices.h"
-#include "core/ShowText.h"
 #include "core/StrngLst.h"
 #include "core/VBForms.h"
 #include "core/VCL_FM.h"
@@ -66,6 +65,7 @@
 #include "shell/ProjectorMode.h"
 #include "shell/Reconfigure.h"
 #include "shell/Resource.h"
+#include "shell/SetupReadMe.h"
 #include "shell/Tutorial.h"
 #include "shell/WindowCommands.h"
 #include "shell/Wine.h"
@@ -347,13 +347,10 @@ void OptionsFloatingWindowWordLookup(TMdiForm& main, const TCommandSource&) {
   (void)LoadDefaultDictionary();
 }
 
+// The release notes in their own form, which offers them for printing; a
+// language without them closes it at once.
 void HelpWhatIsNew(TMdiForm& main, const TCommandSource&) {
-  QStringList lines;
-  if (!LoadFromFile(lines, HDPath + QStringLiteral("WhatsNew.") + Opt.language)) return;
-  auto* viewer = new TShowText(&main);
-  viewer->setWindowTitle(PlainCaption(main.MainMenu()->Item(QStringLiteral("HelpWhatIsNew"))));
-  viewer->SetLines(lines);
-  (void)ShowForm(viewer);
+  (void)ShowForm(new TSetupReadMe(&main));
 }
 
 void HelpSubmitErrorReport(TMdiForm&, const TCommandSource&) {

@@ -11,7 +11,9 @@
 
 namespace {
 
-constexpr uint8_t kHelpSelectWordProcessor = 21;
+// Help topics are named by their number in the topic table, not by their
+// help context id.
+constexpr uint8_t kHelpSelectWordProcessor = 103;
 
 }  // namespace
 

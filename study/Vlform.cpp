@@ -17,8 +17,10 @@
 
 namespace {
 
-constexpr uint8_t kHelpExportVerseList = 47;
-constexpr uint8_t kHelpImportVerseList = 52;
+// Help topics are named by their number in the topic table, not by their
+// help context id.
+constexpr uint8_t kHelpExportVerseList = 45;
+constexpr uint8_t kHelpImportVerseList = 50;
 
 bool HoldsVerses(const TVerseListArray& list) {
   return !list.empty() && list[0] > 0;

@@ -26,7 +26,9 @@
 
 namespace {
 
-constexpr uint8_t kHelpVersesToClipboard = 132;
+// Help topics are named by their number in the topic table, not by their
+// help context id.
+constexpr uint8_t kHelpVersesToClipboard = 134;
 constexpr int kKeyUp = 38;
 constexpr int kKeyDown = 40;
 

@@ -32,7 +32,9 @@
 
 namespace {
 
-constexpr uint8_t kHelpEditVerseList = 44;
+// Help topics are named by their number in the topic table, not by their
+// help context id.
+constexpr uint8_t kHelpEditVerseList = 42;
 constexpr int kKeyEnter = 13;
 constexpr int32_t kEditorModeVerseList = 4;
 

@@ -55,6 +55,11 @@ TEST_F(WindowToolBar, APassageWindowShowsItsButtonsAndVersionTabsAboveTheText) {
   EXPECT_FALSE(p->ToolBarButtons[TBPrint]->isEnabled());
   EXPECT_TRUE(p->ToolBarButtons[TBPrint]->toolTip().contains(QStringLiteral("Not available")));
   EXPECT_TRUE(p->ToolBarButtons[TBNext]->toolTip().startsWith(QStringLiteral("(Ctrl+Right) ")));
+  // A command that is there says only its hint, not its menu caption again.
+  for (const int button : {TBStrongs, TBNext}) {
+    const QToolButton* b = p->ToolBarButtons[static_cast<size_t>(button)];
+    EXPECT_EQ(b->toolTip().toStdString(), b->property("hint").toString().toStdString());
+  }
 
   EXPECT_EQ(Tabs(*p->TabControl), (QStringList{"KJ2", "KJV"}));
   EXPECT_EQ(p->TabControl->currentIndex(), 1);

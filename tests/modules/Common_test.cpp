@@ -330,4 +330,31 @@ TEST(CommonModuleFiles, PicturesMediaAndUnknownModules) {
   UDPath = saved;
 }
 
+// The read-me viewer shows a module's read-me, then the copyright beside it;
+// a module that has neither shows no copyright at all, whatever folder the
+// program is working in.
+TEST(CommonModuleReadme, ReadmeThenCopyrightOfTheModuleFolderOnly) {
+  QTemporaryDir module;
+  QTemporaryDir elsewhere;
+  const QString folder = module.path() + QLatin1Char('/');
+  ASSERT_TRUE(TestSupport::WriteAll(folder + QStringLiteral("Study.doc"), "About this study\x1f\r\n"));
+  ASSERT_TRUE(TestSupport::WriteAll(folder + QStringLiteral("Copyrite.Dat"), "Public domain.\r\n"));
+  ASSERT_TRUE(TestSupport::WriteAll(elsewhere.filePath(QStringLiteral("Copyrite.Dat")),
+                                    "Another copyright holder\r\n"));
+
+  const QStringList withReadme = ModuleReadmeLines(folder + QStringLiteral("Study.doc"));
+  EXPECT_EQ(withReadme.mid(0, 3),
+            (QStringList{QStringLiteral("About this study"), QString(), QStringLiteral("Public domain.")}));
+  const QStringList copyrightOnly = ModuleReadmeLines(folder + QStringLiteral("Copyrite.Dat"));
+  EXPECT_EQ(copyrightOnly.count(QStringLiteral("Public domain.")), 1)
+      << copyrightOnly.join(QLatin1Char('|')).toStdString();
+
+  const QString working = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
+  const QStringList neither = ModuleReadmeLines(QString());
+  ASSERT_TRUE(QDir::setCurrent(working));
+  EXPECT_FALSE(neither.contains(QStringLiteral("Another copyright holder")))
+      << neither.join(QLatin1Char('|')).toStdString();
+}
+
 }  // namespace

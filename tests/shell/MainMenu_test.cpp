@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
@@ -33,6 +34,7 @@
 #include "platform/WindowMessages.h"
 #include "shell/MdiForm.h"
 #include "shell/MenuActions.h"
+#include "shell/SetupReadMe.h"
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/MessageFixture.h"
 #include "tests/support/ModalDriver.h"
@@ -557,6 +559,24 @@ TEST_F(MainMenuTest, HelpCommandsOpenTheirAddressesThroughTheDesktop) {
     EXPECT_TRUE(folders_.errors.boxes.shown.back().text.contains(QStringLiteral("lumverabible.org")))
         << command;
   }
+}
+
+// What is New shows the release notes in the read-me form, with Print.
+TEST_F(MainMenuTest, WhatIsNewShowsTheReleaseNotesReadyToPrint) {
+  ASSERT_TRUE(TestSupport::WriteAll(HDPath + QStringLiteral("WhatsNew.") + Opt.language, "New in 4.28\r\n"));
+  QString text;
+  bool printOffered = false;
+  TestSupport::WhenModal([&](QWidget* modal) {
+    auto* readMe = dynamic_cast<TSetupReadMe*>(modal);
+    if (readMe != nullptr) {
+      text = readMe->ReadMe()->toPlainText();
+      printOffered = readMe->CmdPrint()->isVisible();
+    }
+    modal->close();
+  });
+  main_->RunCommand(QStringLiteral("HelpWhatIsNew"));
+  EXPECT_EQ(text, QStringLiteral("New in 4.28"));
+  EXPECT_TRUE(printOffered);
 }
 
 }  // namespace

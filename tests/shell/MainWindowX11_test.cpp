@@ -59,6 +59,16 @@ QString XdotoolKeys(const QString& shortCut) {
 }
 
 // A command's boxes are refused unseen and kept as part of what it did.
+// Counts the tool tip requests a widget gets.
+class ToolTipRequests : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::ToolTip) ++count;
+    return false;
+  }
+  int count = 0;
+};
+
 class MainWindowX11 : public Journey {
  protected:
   void SetUp() override {
@@ -280,6 +290,28 @@ TEST_F(MainWindowX11, TheFixedButtonsDoWhatTheirTipsSay) {
 // greyed with its item while no maps module is installed, and follows the
 // item when it changes; the Load the default desktop button does what the
 // Manage Desktop dialog's Load Default does, without a question.
+// The reader works in the text windows, which are windows of their own: with
+// one of them active, the main window's tool bar still says what the button
+// under the mouse does.
+TEST_F(MainWindowX11, TheToolBarsTipsShowWhileATextWindowIsActive) {
+  QList<TMdiChild*> windows;
+  ASSERT_TRUE(X11::WaitFor([&] {
+    windows = ShownTextWindows();
+    return windows.size() == 1;
+  })) << "the default desktop's passage window";
+  TMdiChild* passage = windows.first();
+  ASSERT_TRUE(X11::Click(passage->MWPBox, passage->MWPBox->rect().center()));
+  ASSERT_TRUE(X11::WaitFor([&] { return passage->isActiveWindow(); }, 5000));
+  QToolButton* larger = main_->ToolBar()->FixedButton(QStringLiteral("CmdFontPlus"));
+  ASSERT_FALSE(larger->toolTip().isEmpty());
+  ToolTipRequests requests;
+  larger->installEventFilter(&requests);
+  ASSERT_TRUE(X11::MoveTo(larger, larger->rect().center()));
+  EXPECT_TRUE(X11::WaitFor([&] { return requests.count > 0; }, 5000))
+      << "no tip while the text window is active";
+  larger->removeEventFilter(&requests);
+}
+
 TEST_F(MainWindowX11, AButtonIsEnabledWithItsMenuItemAndDoesWhatItDoes) {
   TToolBarArea& bar = *main_->ToolBar();
   TMainMenu& menu = *main_->MainMenu();
