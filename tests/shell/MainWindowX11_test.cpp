@@ -58,7 +58,6 @@ QString XdotoolKeys(const QString& shortCut) {
   return keys;
 }
 
-// A command's boxes are refused unseen and kept as part of what it did.
 // Counts the tool tip requests a widget gets.
 class ToolTipRequests : public QObject {
  public:
@@ -69,6 +68,7 @@ class ToolTipRequests : public QObject {
   int count = 0;
 };
 
+// A command's boxes are refused unseen and kept as part of what it did.
 class MainWindowX11 : public Journey {
  protected:
   void SetUp() override {
@@ -286,10 +286,6 @@ TEST_F(MainWindowX11, TheFixedButtonsDoWhatTheirTipsSay) {
   }
 }
 
-// A button and its menu item are enabled together: Maps and Charts (F4) is
-// greyed with its item while no maps module is installed, and follows the
-// item when it changes; the Load the default desktop button does what the
-// Manage Desktop dialog's Load Default does, without a question.
 // The reader works in the text windows, which are windows of their own: with
 // one of them active, the main window's tool bar still says what the button
 // under the mouse does.
@@ -312,6 +308,10 @@ TEST_F(MainWindowX11, TheToolBarsTipsShowWhileATextWindowIsActive) {
   larger->removeEventFilter(&requests);
 }
 
+// A button and its menu item are enabled together: Maps and Charts (F4) is
+// greyed with its item while no maps module is installed, and follows the
+// item when it changes; the Load the default desktop button does what the
+// Manage Desktop dialog's Load Default does, without a question.
 TEST_F(MainWindowX11, AButtonIsEnabledWithItsMenuItemAndDoesWhatItDoes) {
   TToolBarArea& bar = *main_->ToolBar();
   TMainMenu& menu = *main_->MainMenu();
