@@ -431,6 +431,35 @@ TEST_F(VerseText, DamagedFilesAreNeverReadPastTheirEnd) {
   EXPECT_TRUE(text.isEmpty()) << "nothing read past the end";
 }
 
+// A word group of the word index that asks for more characters than a word
+// may have (a garbled control byte) is the module's damage: the open, whose
+// first look into the word list meets it, fails naming the word index
+// instead of letting the fault end the program.
+TEST_F(VerseText, AGarbledWordGroupFailsTheOpenNamingTheWordIndex) {
+  EngineFixture::TModuleSource source = Bible();
+  source.text = {{1, {kGod, kWas}}};
+  AddModule(source);
+  EXPECT_EQ(Text(1), QStringLiteral("God was"));
+  ShutDownAllDatabases();
+
+  const QString wordIndex = root + QStringLiteral("Modules/KJV/XrefNdx.Dat");
+  QByteArray bytes = TestSupport::ReadAll(wordIndex);
+  const int firstGroup = CompiledModuleFormat::kWordPartSize + static_cast<uint8_t>(bytes[2]);
+  for (int k = 0; k < static_cast<int>(source.words.size()); ++k)
+    bytes[firstGroup + CompiledModuleFormat::kWordControlBytes + k] = static_cast<char>(0xFF);
+  ASSERT_TRUE(TestSupport::WriteAll(wordIndex, bytes));
+  QString text;
+  try {
+    (void)VerseTxt(VSN, 0, 1, 0, text, lsPlain, true, {}, true, false);
+    ADD_FAILURE() << "no fault raised";
+  } catch (const SystemError& error) {
+    EXPECT_TRUE(error.Message().contains(QStringLiteral("The module KJV cannot be opened: ")) &&
+                error.Message().contains(QStringLiteral("Modules/KJV/XrefNdx.Dat is damaged")))
+        << error.Message().toStdString();
+  }
+  EXPECT_TRUE(text.isEmpty());
+}
+
 }  // namespace
 
 namespace {
