@@ -22,6 +22,7 @@
 #include "modules/DLLSrch.h"
 #include "modules/DLLVrsn.h"
 #include "modules/NoteCatalogue.h"
+#include "modules/TextOpt.h"
 #include "tests/modules/EngineFixture.h"
 
 namespace {
@@ -455,6 +456,73 @@ TEST_F(VerseText, AGarbledWordGroupFailsTheOpenNamingTheWordIndex) {
   } catch (const SystemError& error) {
     EXPECT_TRUE(error.Message().contains(QStringLiteral("The module KJV cannot be opened: ")) &&
                 error.Message().contains(QStringLiteral("Modules/KJV/XrefNdx.Dat is damaged")))
+        << error.Message().toStdString();
+  }
+  EXPECT_TRUE(text.isEmpty());
+}
+
+// The token cache holds copies of words of the word list. A cache garbled
+// in any way the list can show is reported, naming its file, and left out:
+// the words are read from the list, never from the garbled copy.
+TEST_F(VerseText, AGarbledTokenCacheIsNamedAndTheWordsComeFromTheList) {
+  EngineFixture::TModuleSource source = Bible();
+  source.text = {{1, {kGod, kWas}}};
+  AddModule(source);
+  const QString folder = root + QStringLiteral("Modules/KJV/");
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int32_t, QString>> slots;
+    bool garbled;
+  };
+  const Case cases[] = {
+      {"sound", {{kGod, QStringLiteral("God")}, {kWas, QStringLiteral("was")}}, false},
+      {"a changed text", {{kGod, QStringLiteral("Dog")}, {kWas, QStringLiteral("was")}}, true},
+      {"a token past the list", {{kGod, QStringLiteral("God")}, {Word(40), QStringLiteral("was")}}, true},
+      {"tokens out of order", {{kWas, QStringLiteral("was")}, {kGod, QStringLiteral("God")}}, true},
+      {"an empty text", {{kGod, QString()}, {kWas, QStringLiteral("was")}}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ShutDownAllDatabases();
+    TTextOpt cache;
+    cache.LastCode = TextOptFormat::kFirstSlot + static_cast<int32_t>(c.slots.size()) - 1;
+    for (size_t i = 0; i < c.slots.size(); ++i) {
+      TCacheSlot& slot = cache.Slot(TextOptFormat::kFirstSlot + static_cast<int32_t>(i));
+      std::tie(slot.tokenNumber, slot.text) = c.slots[i];
+      slot.caseByte = 1;
+    }
+    ASSERT_TRUE(cache.SaveCache(folder));
+    capture.boxes.shown.clear();
+    EXPECT_EQ(Text(1), QStringLiteral("God was"));
+    if (c.garbled) {
+      ASSERT_EQ(capture.BoxTexts().size(), 1);
+      EXPECT_TRUE(capture.BoxTexts()[0].contains(folder + QStringLiteral("TextOpt.Dat")))
+          << capture.BoxTexts()[0].toStdString();
+    } else {
+      EXPECT_TRUE(capture.BoxTexts().isEmpty());
+    }
+  }
+}
+
+// The header's hot words are kept in order for the search that finds them;
+// a table out of order (garbled) would show wrong words as the text, so the
+// module is refused at its open, naming its header.
+TEST_F(VerseText, HotWordsOutOfOrderFailTheOpenNamingTheHeader) {
+  EngineFixture::TModuleSource source = Bible();
+  source.hotTokens[kAnd + 1] = QStringLiteral("but");
+  source.text = {{1, {kGod, kAnd, kWas}}};
+  AddModule(source);
+  EXPECT_EQ(Text(1), QStringLiteral("God and was"));
+  ShutDownAllDatabases();
+
+  source.hotTokens[kAnd + 1] = QStringLiteral("aaa");  // sorts before "and": garbled
+  EngineFixture::WriteModule(root + QStringLiteral("Modules/KJV/"), source);
+  QString text;
+  try {
+    (void)VerseTxt(VSN, 0, 1, 0, text, lsPlain, true, {}, true, false);
+    ADD_FAILURE() << "no fault raised";
+  } catch (const SystemError& error) {
+    EXPECT_TRUE(error.Message().contains(QStringLiteral("Modules/KJV/Version.Dat is damaged")))
         << error.Message().toStdString();
   }
   EXPECT_TRUE(text.isEmpty());
