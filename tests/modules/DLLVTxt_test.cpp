@@ -15,6 +15,7 @@
 #include "core/Common.h"
 #include "core/IoLib.h"
 #include "core/MdiLink.h"
+#include "core/Msgs.h"
 #include "core/StrngLst.h"
 #include "modules/DLLCalls.h"
 #include "modules/DLLHT.h"
@@ -406,6 +407,32 @@ TEST_F(VerseText, CompiledNotesReadLineByLine) {
   QStringList lines;
   while (NoteGet(line, true)) lines << line;
   EXPECT_EQ(lines, QStringList({QStringLiteral(" First line"), QStringLiteral(" Second line")}));
+  InstallNoteCatalogue(nullptr);
+}
+
+// A compiled note module that cannot be opened (its text cut short) is
+// reported by the note it was asked for, naming the file at fault.
+TEST_F(VerseText, ANoteOfADamagedModuleNamesTheFileAtFault) {
+  TBibleCtlNoteCatalogue notes;
+  InstallNoteCatalogue(&notes);
+  AddModule(Bible());
+  EngineFixture::TModuleSource source;
+  source.abbreviation = QStringLiteral("Comm");
+  source.moduleCode = mcNotes;
+  source.nonBible = true;
+  source.words = {QStringLiteral("First"), QStringLiteral("line")};
+  source.text[23146] = {Word(0), Word(1)};
+  AddModule(source);
+  const QString textFile = root + QStringLiteral("Modules/Comm/Text.Dat");
+  ASSERT_TRUE(TestSupport::WriteAll(textFile, TestSupport::ReadAll(textFile).chopped(1)));
+  ASSERT_EQ(LoadMessages(TestSupport::ShippedMessagesFile()), lmLoaded);
+  capture.boxes.shown.clear();
+  QStringList lines;
+  EXPECT_FALSE(NoteRead(NTS, 0, 23146, lines));
+  FinalMsgs();
+  ASSERT_EQ(capture.BoxTexts().size(), 1);
+  EXPECT_TRUE(capture.BoxTexts()[0].contains(textFile + QStringLiteral(" is cut short")))
+      << capture.BoxTexts()[0].toStdString();
   InstallNoteCatalogue(nullptr);
 }
 
