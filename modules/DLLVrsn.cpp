@@ -375,6 +375,17 @@ bool WordIndexIsUsable() {
   return int64_t{count} <= int64_t{qel.wordCount};
 }
 
+// The word list's characters reach the group of its last word (a Tokens.Dat
+// cut short would give the words past its end as nothing).
+bool WordListReachesItsLastWord() {
+  const TQel& qel = Current().qel;
+  const int32_t recordSize = qel.files[dfXrefNdx].recordSize;
+  if (recordSize == 7 || qel.tokenWorkSize == 0 || qel.wordCount < 1) return true;
+  std::array<uint8_t, kRecordBuffer> record{};
+  ReadNdxA(dfXrefNdx, qel.wordCount, record.data(), recordSize);
+  return int64_t{CMF::GetLE(record.data(), 3)} < DataFileSize(dfTokens);
+}
+
 // The header's hot tokens are kept in order for the binary search that finds
 // them. A garbled table would show wrong words in place of the text's most
 // frequent ones, so a table out of order fails the open. Only the words are
@@ -464,6 +475,10 @@ int32_t DoInit(const QString& folder) {
   ReadWordIndexHeader();
   if (!WordIndexIsUsable()) {
     moduleOpenFailure = folder + DataFileName(dfXrefNdx) + QStringLiteral(" is damaged");
+    return 305;
+  }
+  if (!WordListReachesItsLastWord()) {
+    moduleOpenFailure = folder + DataFileName(dfTokens) + QStringLiteral(" is cut short");
     return 305;
   }
   if (mds.qel.files[dfXrefNdxs].open) ReadStrongsIndexHeader();

@@ -459,6 +459,28 @@ TEST_F(VerseText, DamagedFilesAreNeverReadPastTheirEnd) {
   EXPECT_TRUE(text.isEmpty()) << "nothing read past the end";
 }
 
+// A word list whose characters are cut short before its last word's group
+// fails the open naming Tokens.Dat, instead of showing words as nothing or
+// blaming the token cache that no longer agrees with it.
+TEST_F(VerseText, AWordListCutShortFailsTheOpenNamingTokensDat) {
+  EngineFixture::TModuleSource source = Bible();
+  source.text = {{1, {kGod, kWas}}};
+  AddModule(source);
+  EXPECT_EQ(Text(1), QStringLiteral("God was"));
+  ShutDownAllDatabases();
+
+  ASSERT_TRUE(TestSupport::WriteAll(root + QStringLiteral("Modules/KJV/Tokens.Dat"), QByteArray()));
+  QString text;
+  try {
+    (void)VerseTxt(VSN, 0, 1, 0, text, lsPlain, true, {}, true, false);
+    ADD_FAILURE() << "no fault raised";
+  } catch (const SystemError& error) {
+    EXPECT_TRUE(error.Message().contains(QStringLiteral("Modules/KJV/Tokens.Dat is cut short")))
+        << error.Message().toStdString();
+  }
+  EXPECT_TRUE(text.isEmpty());
+}
+
 // A word group of the word index that asks for more characters than a word
 // may have (a garbled control byte) is the module's damage: the open, whose
 // first look into the word list meets it, fails naming the word index
