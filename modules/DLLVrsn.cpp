@@ -513,9 +513,10 @@ int32_t DoInit(const QString& folder) {
     }
     if (!TokenCacheAgreesWithWordList()) {
       // The cache only saves look-ups: the module reads its words from the
-      // word list without it.
+      // word list without it. Either file may be the damaged one.
       SignalContinue(QStringLiteral("TTextOpt.LoadCache - Damaged token cache: ") + folder +
-                     QStringLiteral("TextOpt.Dat"));
+                     QStringLiteral("TextOpt.Dat does not agree with the word list ") + folder +
+                     DataFileName(dfTokens));
       mds.textOpt.Clear();
     }
   } catch (const ModuleDamageError& error) {
