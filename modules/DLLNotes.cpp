@@ -17,6 +17,7 @@
 #include "modules/Common.h"
 #include "modules/DLLCalls.h"
 #include "modules/DLLHT.h"
+#include "modules/DLLVrsn.h"
 #include "modules/DictLib.h"
 #include "modules/NoteFiles.h"
 #include "modules/NoteMaps.h"
@@ -479,6 +480,10 @@ bool NoteRead(uint8_t noteType, TNotePtr notePtr, int32_t number, QStringList& l
         read = true;
       } else {
         name += QStringLiteral(" (NoteOpen Failed)");
+        // A module that cannot be opened names the file at fault.
+        const QString failure = ModuleOpenFailure();
+        if (!module->path.isEmpty() && CompareFileName(failure.left(module->path.size()), module->path) == 0)
+          name += QStringLiteral(": ") + failure;
       }
     } else {
       QString stamp;

@@ -375,6 +375,59 @@ bool WordIndexIsUsable() {
   return int64_t{count} <= int64_t{qel.wordCount};
 }
 
+// The word list's characters reach the group of its last word (a Tokens.Dat
+// cut short would give the words past its end as nothing).
+bool WordListReachesItsLastWord() {
+  const TQel& qel = Current().qel;
+  const int32_t recordSize = qel.files[dfXrefNdx].recordSize;
+  if (recordSize == 7 || qel.tokenWorkSize == 0 || qel.wordCount < 1) return true;
+  std::array<uint8_t, kRecordBuffer> record{};
+  ReadNdxA(dfXrefNdx, qel.wordCount, record.data(), recordSize);
+  return int64_t{CMF::GetLE(record.data(), 3)} < DataFileSize(dfTokens);
+}
+
+// The header's hot tokens are kept in order for the binary search that finds
+// them. A garbled table would show wrong words in place of the text's most
+// frequent ones, so a table out of order fails the open. Only the words are
+// held to it: marks and punctuation (they begin with a blank) sort by rules
+// of their own.
+bool HotWordsAreInOrder() {
+  const TDBControl& header = Current().header;
+  const int32_t lowest = std::max(header.StdInt(VF::kLowestHotSlot), VF::kFirstHotSlot);
+  QString previous;
+  for (int32_t slot = lowest; slot <= VF::kLastHotSlot; ++slot) {
+    const QString text = header.GetHotTokens(slot);
+    if (text.isEmpty() || text.startsWith(QLatin1Char(' '))) continue;
+    if (!previous.isEmpty() && StringCompare(previous, text) >= 0) return false;
+    previous = text;
+  }
+  return true;
+}
+
+// The token cache holds copies of words of the word list, by ascending
+// token number, cut to the slot's characters. A copy that differs from its
+// word would be shown as if it were the text.
+bool TokenCacheAgreesWithWordList() {
+  TMds& mds = Current();
+  const TTextOpt& cache = mds.textOpt;
+  int32_t previous = 0;
+  for (int32_t slot = TextOptFormat::kFirstSlot; slot <= cache.LastCode; ++slot) {
+    const TCacheSlot& entry = cache.Slot(slot);
+    const int32_t word = entry.tokenNumber - static_cast<int32_t>(CMF::kFirstWordToken);
+    if (entry.tokenNumber <= previous || word < 0 || word >= mds.qel.wordCount || entry.text.isEmpty())
+      return false;
+    previous = entry.tokenNumber;
+    ReadFil(word);
+    QString listed = mds.qel.currentWord;
+    if (listed.startsWith(QLatin1Char(' '))) listed = ConvertCompiledTokenToUnicode(listed);
+    const bool whole = listed.compare(entry.text, Qt::CaseInsensitive) == 0;
+    const bool cut = entry.text.size() >= TextOptFormat::kShortTextChars &&
+                     listed.startsWith(entry.text, Qt::CaseInsensitive);
+    if (!whole && !cut) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 QString ModuleOpenFailure() {
@@ -424,6 +477,10 @@ int32_t DoInit(const QString& folder) {
     moduleOpenFailure = folder + DataFileName(dfXrefNdx) + QStringLiteral(" is damaged");
     return 305;
   }
+  if (!WordListReachesItsLastWord()) {
+    moduleOpenFailure = folder + DataFileName(dfTokens) + QStringLiteral(" is cut short");
+    return 305;
+  }
   if (mds.qel.files[dfXrefNdxs].open) ReadStrongsIndexHeader();
 
   const TScopedOpenModuleSource source;
@@ -448,6 +505,25 @@ int32_t DoInit(const QString& folder) {
     }
   }
   mds.qel.blankToken = blank;
+
+  try {
+    if (!HotWordsAreInOrder()) {
+      moduleOpenFailure = folder + DataFileName(dfVersion) + QStringLiteral(" is damaged (hot-token table)");
+      return 305;
+    }
+    if (!TokenCacheAgreesWithWordList()) {
+      // The cache only saves look-ups: the module reads its words from the
+      // word list without it. Either file may be the damaged one.
+      SignalContinue(QStringLiteral("TTextOpt.LoadCache - Damaged token cache: ") + folder +
+                     QStringLiteral("TextOpt.Dat does not agree with the word list ") + folder +
+                     DataFileName(dfTokens));
+      mds.textOpt.Clear();
+    }
+  } catch (const ModuleDamageError& error) {
+    moduleOpenFailure = folder + DataFileName(dfXrefNdx) + QStringLiteral(" is damaged (") + error.Message() +
+                        QLatin1Char(')');
+    return 305;
+  }
 
   mds.qel.replaceList = TReplaceList{};
   LoadReplaceList(folder, mds.qel.replaceList);

@@ -28,10 +28,12 @@ int ExpandGroupWord(const uint8_t* chars, int32_t size, int32_t position, const 
     const int added = CMF::AddedOf(controls[i]);
     length = kept + added;
     // A group that asks for characters it does not hold is as damaged as
-    // one that overflows the word.
+    // one that overflows the word. Either is the module's damage, which its
+    // open and the windows report naming the module's files.
     if (length > CMF::kMaxTokenLength || (offset + added) * width > size) {
       const QString text = QString::fromUtf16(buffer, std::min(kept, CMF::kMaxTokenLength));
-      Signal(QStringLiteral("TextNdx:") + QLatin1String(routine) + QStringLiteral(" - Overflow ") + text);
+      SignalModuleDamage(QStringLiteral("TextNdx:") + QLatin1String(routine) +
+                         QStringLiteral(" - Overflow ") + text);
     }
     for (int k = 0; k < added; ++k) buffer[kept + k] = take(chars + (offset + k) * width);
     offset += added;

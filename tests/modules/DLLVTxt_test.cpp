@@ -15,6 +15,7 @@
 #include "core/Common.h"
 #include "core/IoLib.h"
 #include "core/MdiLink.h"
+#include "core/Msgs.h"
 #include "core/StrngLst.h"
 #include "modules/DLLCalls.h"
 #include "modules/DLLHT.h"
@@ -22,6 +23,7 @@
 #include "modules/DLLSrch.h"
 #include "modules/DLLVrsn.h"
 #include "modules/NoteCatalogue.h"
+#include "modules/TextOpt.h"
 #include "tests/modules/EngineFixture.h"
 
 namespace {
@@ -408,6 +410,32 @@ TEST_F(VerseText, CompiledNotesReadLineByLine) {
   InstallNoteCatalogue(nullptr);
 }
 
+// A compiled note module that cannot be opened (its text cut short) is
+// reported by the note it was asked for, naming the file at fault.
+TEST_F(VerseText, ANoteOfADamagedModuleNamesTheFileAtFault) {
+  TBibleCtlNoteCatalogue notes;
+  InstallNoteCatalogue(&notes);
+  AddModule(Bible());
+  EngineFixture::TModuleSource source;
+  source.abbreviation = QStringLiteral("Comm");
+  source.moduleCode = mcNotes;
+  source.nonBible = true;
+  source.words = {QStringLiteral("First"), QStringLiteral("line")};
+  source.text[23146] = {Word(0), Word(1)};
+  AddModule(source);
+  const QString textFile = root + QStringLiteral("Modules/Comm/Text.Dat");
+  ASSERT_TRUE(TestSupport::WriteAll(textFile, TestSupport::ReadAll(textFile).chopped(1)));
+  ASSERT_EQ(LoadMessages(TestSupport::ShippedMessagesFile()), lmLoaded);
+  capture.boxes.shown.clear();
+  QStringList lines;
+  EXPECT_FALSE(NoteRead(NTS, 0, 23146, lines));
+  FinalMsgs();
+  ASSERT_EQ(capture.BoxTexts().size(), 1);
+  EXPECT_TRUE(capture.BoxTexts()[0].contains(textFile + QStringLiteral(" is cut short")))
+      << capture.BoxTexts()[0].toStdString();
+  InstallNoteCatalogue(nullptr);
+}
+
 TEST_F(VerseText, DamagedFilesAreNeverReadPastTheirEnd) {
   EngineFixture::TModuleSource source = Bible();
   source.text = {{1, {kGod, kLord}}, {2, {kWas}}};
@@ -429,6 +457,124 @@ TEST_F(VerseText, DamagedFilesAreNeverReadPastTheirEnd) {
         << error.Message().toStdString();
   }
   EXPECT_TRUE(text.isEmpty()) << "nothing read past the end";
+}
+
+// A word list whose characters are cut short before its last word's group
+// fails the open naming Tokens.Dat, instead of showing words as nothing or
+// blaming the token cache that no longer agrees with it.
+TEST_F(VerseText, AWordListCutShortFailsTheOpenNamingTokensDat) {
+  EngineFixture::TModuleSource source = Bible();
+  source.text = {{1, {kGod, kWas}}};
+  AddModule(source);
+  EXPECT_EQ(Text(1), QStringLiteral("God was"));
+  ShutDownAllDatabases();
+
+  ASSERT_TRUE(TestSupport::WriteAll(root + QStringLiteral("Modules/KJV/Tokens.Dat"), QByteArray()));
+  QString text;
+  try {
+    (void)VerseTxt(VSN, 0, 1, 0, text, lsPlain, true, {}, true, false);
+    ADD_FAILURE() << "no fault raised";
+  } catch (const SystemError& error) {
+    EXPECT_TRUE(error.Message().contains(QStringLiteral("Modules/KJV/Tokens.Dat is cut short")))
+        << error.Message().toStdString();
+  }
+  EXPECT_TRUE(text.isEmpty());
+}
+
+// A word group of the word index that asks for more characters than a word
+// may have (a garbled control byte) is the module's damage: the open, whose
+// first look into the word list meets it, fails naming the word index
+// instead of letting the fault end the program.
+TEST_F(VerseText, AGarbledWordGroupFailsTheOpenNamingTheWordIndex) {
+  EngineFixture::TModuleSource source = Bible();
+  source.text = {{1, {kGod, kWas}}};
+  AddModule(source);
+  EXPECT_EQ(Text(1), QStringLiteral("God was"));
+  ShutDownAllDatabases();
+
+  const QString wordIndex = root + QStringLiteral("Modules/KJV/XrefNdx.Dat");
+  QByteArray bytes = TestSupport::ReadAll(wordIndex);
+  const int firstGroup = CompiledModuleFormat::kWordPartSize + static_cast<uint8_t>(bytes[2]);
+  for (int k = 0; k < static_cast<int>(source.words.size()); ++k)
+    bytes[firstGroup + CompiledModuleFormat::kWordControlBytes + k] = static_cast<char>(0xFF);
+  ASSERT_TRUE(TestSupport::WriteAll(wordIndex, bytes));
+  QString text;
+  try {
+    (void)VerseTxt(VSN, 0, 1, 0, text, lsPlain, true, {}, true, false);
+    ADD_FAILURE() << "no fault raised";
+  } catch (const SystemError& error) {
+    EXPECT_TRUE(error.Message().contains(QStringLiteral("The module KJV cannot be opened: ")) &&
+                error.Message().contains(QStringLiteral("Modules/KJV/XrefNdx.Dat is damaged")))
+        << error.Message().toStdString();
+  }
+  EXPECT_TRUE(text.isEmpty());
+}
+
+// The token cache holds copies of words of the word list. A cache garbled
+// in any way the list can show is reported, naming its file, and left out:
+// the words are read from the list, never from the garbled copy.
+TEST_F(VerseText, AGarbledTokenCacheIsNamedAndTheWordsComeFromTheList) {
+  EngineFixture::TModuleSource source = Bible();
+  source.text = {{1, {kGod, kWas}}};
+  AddModule(source);
+  const QString folder = root + QStringLiteral("Modules/KJV/");
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int32_t, QString>> slots;
+    bool garbled;
+  };
+  const Case cases[] = {
+      {"sound", {{kGod, QStringLiteral("God")}, {kWas, QStringLiteral("was")}}, false},
+      {"a changed text", {{kGod, QStringLiteral("Dog")}, {kWas, QStringLiteral("was")}}, true},
+      {"a token past the list", {{kGod, QStringLiteral("God")}, {Word(40), QStringLiteral("was")}}, true},
+      {"tokens out of order", {{kWas, QStringLiteral("was")}, {kGod, QStringLiteral("God")}}, true},
+      {"an empty text", {{kGod, QString()}, {kWas, QStringLiteral("was")}}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ShutDownAllDatabases();
+    TTextOpt cache;
+    cache.LastCode = TextOptFormat::kFirstSlot + static_cast<int32_t>(c.slots.size()) - 1;
+    for (size_t i = 0; i < c.slots.size(); ++i) {
+      TCacheSlot& slot = cache.Slot(TextOptFormat::kFirstSlot + static_cast<int32_t>(i));
+      std::tie(slot.tokenNumber, slot.text) = c.slots[i];
+      slot.caseByte = 1;
+    }
+    ASSERT_TRUE(cache.SaveCache(folder));
+    capture.boxes.shown.clear();
+    EXPECT_EQ(Text(1), QStringLiteral("God was"));
+    if (c.garbled) {
+      ASSERT_EQ(capture.BoxTexts().size(), 1);
+      EXPECT_TRUE(capture.BoxTexts()[0].contains(folder + QStringLiteral("TextOpt.Dat")))
+          << capture.BoxTexts()[0].toStdString();
+    } else {
+      EXPECT_TRUE(capture.BoxTexts().isEmpty());
+    }
+  }
+}
+
+// The header's hot words are kept in order for the search that finds them;
+// a table out of order (garbled) would show wrong words as the text, so the
+// module is refused at its open, naming its header.
+TEST_F(VerseText, HotWordsOutOfOrderFailTheOpenNamingTheHeader) {
+  EngineFixture::TModuleSource source = Bible();
+  source.hotTokens[kAnd + 1] = QStringLiteral("but");
+  source.text = {{1, {kGod, kAnd, kWas}}};
+  AddModule(source);
+  EXPECT_EQ(Text(1), QStringLiteral("God and was"));
+  ShutDownAllDatabases();
+
+  source.hotTokens[kAnd + 1] = QStringLiteral("aaa");  // sorts before "and": garbled
+  EngineFixture::WriteModule(root + QStringLiteral("Modules/KJV/"), source);
+  QString text;
+  try {
+    (void)VerseTxt(VSN, 0, 1, 0, text, lsPlain, true, {}, true, false);
+    ADD_FAILURE() << "no fault raised";
+  } catch (const SystemError& error) {
+    EXPECT_TRUE(error.Message().contains(QStringLiteral("Modules/KJV/Version.Dat is damaged")))
+        << error.Message().toStdString();
+  }
+  EXPECT_TRUE(text.isEmpty());
 }
 
 }  // namespace
