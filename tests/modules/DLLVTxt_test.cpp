@@ -74,6 +74,19 @@ class VerseText : public EngineTest {
     EXPECT_EQ(VerseTxt(VSN, 0, verse, flags, text, style, true, {}, true, false), kVerseOk);
     return text;
   }
+  // The fault a verse's read raises, when the module cannot be opened; the
+  // read must give no text with it.
+  QString OpenFault(int32_t verse) {
+    QString text;
+    try {
+      (void)VerseTxt(VSN, 0, verse, 0, text, lsPlain, true, {}, true, false);
+    } catch (const SystemError& error) {
+      EXPECT_TRUE(text.isEmpty()) << "nothing read from a damaged module";
+      return error.Message();
+    }
+    ADD_FAILURE() << "no fault raised";
+    return {};
+  }
 };
 
 TEST_F(VerseText, WordsJoinsAndCase) {
@@ -447,16 +460,10 @@ TEST_F(VerseText, DamagedFilesAreNeverReadPastTheirEnd) {
   // verse is read.
   const QString textFile = root + QStringLiteral("Modules/KJV/Text.Dat");
   ASSERT_TRUE(TestSupport::WriteAll(textFile, TestSupport::ReadAll(textFile).chopped(1)));
-  QString text;
-  try {
-    (void)VerseTxt(VSN, 0, 2, 0, text, lsPlain, true, {}, true, false);
-    ADD_FAILURE() << "no fault raised";
-  } catch (const SystemError& error) {
-    EXPECT_TRUE(error.Message().contains(QStringLiteral("The module KJV cannot be opened: ")) &&
-                error.Message().contains(QStringLiteral("Modules/KJV/Text.Dat is cut short")))
-        << error.Message().toStdString();
-  }
-  EXPECT_TRUE(text.isEmpty()) << "nothing read past the end";
+  const QString fault = OpenFault(2);
+  EXPECT_TRUE(fault.contains(QStringLiteral("The module KJV cannot be opened: ")) &&
+              fault.contains(QStringLiteral("Modules/KJV/Text.Dat is cut short")))
+      << fault.toStdString();
 }
 
 // A word list whose characters are cut short before its last word's group
@@ -470,15 +477,8 @@ TEST_F(VerseText, AWordListCutShortFailsTheOpenNamingTokensDat) {
   ShutDownAllDatabases();
 
   ASSERT_TRUE(TestSupport::WriteAll(root + QStringLiteral("Modules/KJV/Tokens.Dat"), QByteArray()));
-  QString text;
-  try {
-    (void)VerseTxt(VSN, 0, 1, 0, text, lsPlain, true, {}, true, false);
-    ADD_FAILURE() << "no fault raised";
-  } catch (const SystemError& error) {
-    EXPECT_TRUE(error.Message().contains(QStringLiteral("Modules/KJV/Tokens.Dat is cut short")))
-        << error.Message().toStdString();
-  }
-  EXPECT_TRUE(text.isEmpty());
+  const QString fault = OpenFault(1);
+  EXPECT_TRUE(fault.contains(QStringLiteral("Modules/KJV/Tokens.Dat is cut short"))) << fault.toStdString();
 }
 
 // A word group of the word index that asks for more characters than a word
@@ -498,16 +498,10 @@ TEST_F(VerseText, AGarbledWordGroupFailsTheOpenNamingTheWordIndex) {
   for (int k = 0; k < static_cast<int>(source.words.size()); ++k)
     bytes[firstGroup + CompiledModuleFormat::kWordControlBytes + k] = static_cast<char>(0xFF);
   ASSERT_TRUE(TestSupport::WriteAll(wordIndex, bytes));
-  QString text;
-  try {
-    (void)VerseTxt(VSN, 0, 1, 0, text, lsPlain, true, {}, true, false);
-    ADD_FAILURE() << "no fault raised";
-  } catch (const SystemError& error) {
-    EXPECT_TRUE(error.Message().contains(QStringLiteral("The module KJV cannot be opened: ")) &&
-                error.Message().contains(QStringLiteral("Modules/KJV/XrefNdx.Dat is damaged")))
-        << error.Message().toStdString();
-  }
-  EXPECT_TRUE(text.isEmpty());
+  const QString fault = OpenFault(1);
+  EXPECT_TRUE(fault.contains(QStringLiteral("The module KJV cannot be opened: ")) &&
+              fault.contains(QStringLiteral("Modules/KJV/XrefNdx.Dat is damaged")))
+      << fault.toStdString();
 }
 
 // The token cache holds copies of words of the word list. A cache garbled
@@ -566,15 +560,8 @@ TEST_F(VerseText, HotWordsOutOfOrderFailTheOpenNamingTheHeader) {
 
   source.hotTokens[kAnd + 1] = QStringLiteral("aaa");  // sorts before "and": garbled
   EngineFixture::WriteModule(root + QStringLiteral("Modules/KJV/"), source);
-  QString text;
-  try {
-    (void)VerseTxt(VSN, 0, 1, 0, text, lsPlain, true, {}, true, false);
-    ADD_FAILURE() << "no fault raised";
-  } catch (const SystemError& error) {
-    EXPECT_TRUE(error.Message().contains(QStringLiteral("Modules/KJV/Version.Dat is damaged")))
-        << error.Message().toStdString();
-  }
-  EXPECT_TRUE(text.isEmpty());
+  const QString fault = OpenFault(1);
+  EXPECT_TRUE(fault.contains(QStringLiteral("Modules/KJV/Version.Dat is damaged"))) << fault.toStdString();
 }
 
 }  // namespace

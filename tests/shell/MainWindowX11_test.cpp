@@ -115,6 +115,17 @@ class MainWindowX11 : public Journey {
     return Observed();
   }
 
+  // The one text window the default desktop opens, once it shows.
+  TMdiChild* TheDefaultPassageWindow() {
+    QList<TMdiChild*> windows;
+    if (!X11::WaitFor([&] {
+          windows = ShownTextWindows();
+          return windows.size() == 1;
+        }))
+      return nullptr;
+    return windows.first();
+  }
+
   std::optional<DialogCloser> dialogs_;
 };
 
@@ -220,12 +231,8 @@ TEST_F(MainWindowX11, EveryUserButtonRunsTheCommandItsTipNamesByClickAndByKey) {
 TEST_F(MainWindowX11, TheFixedButtonsDoWhatTheirTipsSay) {
   TToolBarArea& bar = *main_->ToolBar();
   auto click = [](QToolButton* button) { ASSERT_TRUE(X11::Click(button, button->rect().center())); };
-  QList<TMdiChild*> windows;
-  ASSERT_TRUE(X11::WaitFor([&] {
-    windows = ShownTextWindows();
-    return windows.size() == 1;
-  })) << "the default desktop's passage window";
-  TMdiChild* passage = windows.first();
+  TMdiChild* passage = TheDefaultPassageWindow();
+  ASSERT_NE(passage, nullptr) << "the default desktop's passage window";
 
   // Larger and smaller text: the window on the screen takes the size.
   QToolButton* larger = bar.FixedButton(QStringLiteral("CmdFontPlus"));
@@ -290,12 +297,8 @@ TEST_F(MainWindowX11, TheFixedButtonsDoWhatTheirTipsSay) {
 // one of them active, the main window's tool bar still says what the button
 // under the mouse does.
 TEST_F(MainWindowX11, TheToolBarsTipsShowWhileATextWindowIsActive) {
-  QList<TMdiChild*> windows;
-  ASSERT_TRUE(X11::WaitFor([&] {
-    windows = ShownTextWindows();
-    return windows.size() == 1;
-  })) << "the default desktop's passage window";
-  TMdiChild* passage = windows.first();
+  TMdiChild* passage = TheDefaultPassageWindow();
+  ASSERT_NE(passage, nullptr) << "the default desktop's passage window";
   ASSERT_TRUE(X11::Click(passage->MWPBox, passage->MWPBox->rect().center()));
   ASSERT_TRUE(X11::WaitFor([&] { return passage->isActiveWindow(); }, 5000));
   QToolButton* larger = main_->ToolBar()->FixedButton(QStringLiteral("CmdFontPlus"));
