@@ -74,6 +74,16 @@ class VerseText : public EngineTest {
     EXPECT_EQ(VerseTxt(VSN, 0, verse, flags, text, style, true, {}, true, false), kVerseOk);
     return text;
   }
+  // A Bible whose verse 1 reads "God was", shown once and closed again, so
+  // that a test can damage its files before the next open.
+  EngineFixture::TModuleSource AddGodWasAndClose() {
+    EngineFixture::TModuleSource source = Bible();
+    source.text = {{1, {kGod, kWas}}};
+    AddModule(source);
+    EXPECT_EQ(Text(1), QStringLiteral("God was"));
+    ShutDownAllDatabases();
+    return source;
+  }
   // The fault a verse's read raises, when the module cannot be opened; the
   // read must give no text with it.
   QString OpenFault(int32_t verse) {
@@ -470,11 +480,7 @@ TEST_F(VerseText, DamagedFilesAreNeverReadPastTheirEnd) {
 // fails the open naming Tokens.Dat, instead of showing words as nothing or
 // blaming the token cache that no longer agrees with it.
 TEST_F(VerseText, AWordListCutShortFailsTheOpenNamingTokensDat) {
-  EngineFixture::TModuleSource source = Bible();
-  source.text = {{1, {kGod, kWas}}};
-  AddModule(source);
-  EXPECT_EQ(Text(1), QStringLiteral("God was"));
-  ShutDownAllDatabases();
+  (void)AddGodWasAndClose();
 
   ASSERT_TRUE(TestSupport::WriteAll(root + QStringLiteral("Modules/KJV/Tokens.Dat"), QByteArray()));
   const QString fault = OpenFault(1);
@@ -486,11 +492,7 @@ TEST_F(VerseText, AWordListCutShortFailsTheOpenNamingTokensDat) {
 // first look into the word list meets it, fails naming the word index
 // instead of letting the fault end the program.
 TEST_F(VerseText, AGarbledWordGroupFailsTheOpenNamingTheWordIndex) {
-  EngineFixture::TModuleSource source = Bible();
-  source.text = {{1, {kGod, kWas}}};
-  AddModule(source);
-  EXPECT_EQ(Text(1), QStringLiteral("God was"));
-  ShutDownAllDatabases();
+  const EngineFixture::TModuleSource source = AddGodWasAndClose();
 
   const QString wordIndex = root + QStringLiteral("Modules/KJV/XrefNdx.Dat");
   QByteArray bytes = TestSupport::ReadAll(wordIndex);
