@@ -1,5 +1,8 @@
 #include "core/Debug.h"
 
+#include <QDir>
+
+#include "core/IoLib.h"
 #include "core/QelTypes.h"
 #include "core/WinSys.h"
 
@@ -11,10 +14,29 @@ QString DebugPathAndFileName(const QString& fileName) {
   return PathCombine(DebugPath(), fileName);
 }
 
-bool CopyStartupLogFileToDesktop() {
+bool CopyStartupLogFileToDesktop(QString* problem) {
+  const QString log = UDPath + QStringLiteral("Startup.Log");
   const QString desktop = WindowsDeskTopDirectoryLocalUser();
-  if (UDPath.isEmpty() || desktop.isEmpty()) return false;
-  return FileCopy(UDPath + QStringLiteral("Startup.Log"), desktop + QStringLiteral("Startup.Log"));
+  QString why;
+  if (UDPath.isEmpty() || !File_Exists(log)) {
+    why = QStringLiteral("there is no start-up log yet");
+  } else if (desktop.isEmpty()) {
+    why = QStringLiteral("this system names no desktop folder");
+  } else if (!Directory_Exists(desktop)) {
+    // A desktop the reader's system does not have is not made here: a
+    // folder appearing in the home folder would surprise more than help.
+    why = QStringLiteral("the desktop folder ") + QDir::toNativeSeparators(UnMakePath(desktop)) +
+          QStringLiteral(" does not exist");
+  } else if (FileCopy(log, desktop + QStringLiteral("Startup.Log"))) {
+    return true;
+  } else {
+    why = FolderWriteProblem(desktop, FileLength(log));
+    if (why.isEmpty()) why = QStringLiteral("it could not be written there");
+    why = QStringLiteral("the desktop folder ") + QDir::toNativeSeparators(UnMakePath(desktop)) +
+          QStringLiteral(": ") + why;
+  }
+  if (problem != nullptr) *problem = why;
+  return false;
 }
 
 void InitialDebug() {

@@ -12,8 +12,10 @@ QString DebugPath();
 QString DebugPathAndFileName(const QString& fileName);
 
 // Copies UDPath + "Startup.Log" to the user's desktop folder as
-// "Startup.Log". True when the copy is there.
-bool CopyStartupLogFileToDesktop();
+// "Startup.Log". True when the copy is there; otherwise, when problem is
+// given, it gets why not, worded for a message ("the desktop folder <path>
+// does not exist"). Shows nothing itself, and never creates the desktop.
+bool CopyStartupLogFileToDesktop(QString* problem = nullptr);
 
 // Start-up hook: deletes the previous run's "Debug.Log" in the debug folder.
 void InitialDebug();

@@ -38,11 +38,7 @@ TShowText::TShowText(QWidget* parent) : TForm(parent) {
   // Stays on top unless a desktop is being loaded behind it.
   const TMdiLink* mdi = MdiForm();
   setWindowFlag(Qt::WindowStaysOnTopHint, !(mdi && mdi->FDesktopLoading));
-  QFont display(Opt.fontName.isEmpty() ? font().family() : Opt.fontName,
-                Opt.fontSize > 0 ? Opt.fontSize : 10);
-  display.setBold(Opt.fontStyle & fsBold);
-  display.setItalic(Opt.fontStyle & fsItalic);
-  text_->setFont(display);
+  UseDisplayFont();
   setToolTip(GetMessage(kHintShowTextWindow));
   ClearExcessMessageLines();
   text_->moveCursor(QTextCursor::Start);
@@ -50,6 +46,14 @@ TShowText::TShowText(QWidget* parent) : TForm(parent) {
   // The memo reads in the standard size; the default Bible's own font is the
   // display's to choose once the engine can be asked for it.
   text_->setFont(StandardFont(Opt.standardFontSize));
+}
+
+void TShowText::UseDisplayFont() {
+  QFont display(Opt.fontName.isEmpty() ? font().family() : Opt.fontName,
+                Opt.fontSize > 0 ? Opt.fontSize : 10);
+  display.setBold(Opt.fontStyle & fsBold);
+  display.setItalic(Opt.fontStyle & fsItalic);
+  text_->setFont(display);
 }
 
 void TShowText::SetLines(const QStringList& lines) {

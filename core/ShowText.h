@@ -16,6 +16,9 @@ class TShowText : public TForm {
 
   QPlainTextEdit* TxtBox() const { return text_; }
   void SetLines(const QStringList& lines);
+  // The text in the options' display font, size and style, instead of the
+  // standard font a new viewer reads in.
+  void UseDisplayFont();
 
   void FormKeyDown(int& key, int shiftState) override;
 

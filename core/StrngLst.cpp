@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,6 +22,7 @@
 #include "core/WinSys.h"
 #include "platform/PathResolver.h"
 #include "platform/Seams.h"
+#include "platform/SystemErrors.h"
 
 namespace {
 
@@ -210,21 +213,40 @@ QByteArray EncodeLines(const QStringList& lines) {
   return unicode ? kUtf8Bom + text.toUtf8() : text.toLatin1();
 }
 
-bool WriteAndSync(const QString& path, const QByteArray& bytes) {
+// The system's error number of the call that just failed; one that left
+// none is taken as a failed device.
+int FailureNumber() {
+  return errno != 0 ? errno : EIO;
+}
+
+// failure: the system's error number when the text is not on the disk.
+bool WriteAndSync(const QString& path, const QByteArray& bytes, int& failure) {
+  errno = 0;
   QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    failure = FailureNumber();
+    return false;
+  }
   bool ok = file.write(bytes) == bytes.size() && file.flush();
   ok = ok && ::fsync(file.handle()) == 0;
+  if (!ok) failure = FailureNumber();
   file.close();
-  return ok && file.error() == QFileDevice::NoError;
+  if (ok && file.error() != QFileDevice::NoError) {
+    failure = FailureNumber();
+    ok = false;
+  }
+  return ok;
 }
 
 // One attempt of the save. The old file keeps its name throughout: the
 // backup is a second name for it (a hard link, or a copy where links are not
 // possible), and the new text replaces it in one rename. A crash at any
 // point leaves the complete old or the complete new text under the name.
-bool SaveAttempt(const QByteArray& bytes, const QString& target, const QString& temporary) {
-  if (!StepMayRun(TSaveStep::WriteTemporary) || !WriteAndSync(temporary, bytes)) {
+// failure: the system's error number of the step that failed (EIO for a
+// step a test hook failed).
+bool SaveAttempt(const QByteArray& bytes, const QString& target, const QString& temporary, int& failure) {
+  failure = EIO;
+  if (!StepMayRun(TSaveStep::WriteTemporary) || !WriteAndSync(temporary, bytes, failure)) {
     QFile::remove(temporary);
     return false;
   }
@@ -238,8 +260,10 @@ bool SaveAttempt(const QByteArray& bytes, const QString& target, const QString& 
     backedUp = ::link(QFile::encodeName(target).constData(), QFile::encodeName(backup).constData()) == 0 ||
                QFile::copy(target, backup);
   }
+  errno = 0;
   if (!StepMayRun(TSaveStep::RenameNew) ||
       ::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
+    failure = FailureNumber();
     if (backedUp) QFile::remove(backup);
     QFile::remove(temporary);
     return false;
@@ -255,8 +279,34 @@ void SetSafeSaveHook(TSafeSaveHook hook) {
   safeSaveHook = std::move(hook);
 }
 
-bool SaveToFile(const QStringList& list, const QString& fileName, bool report) {
-  const QString name = CreateValidFileName(fileName);
+namespace {
+
+// The system's error number when the folder is not there and cannot be
+// made; 0 when it is there now.
+int MakeFolder(const QString& folder) {
+  if (QFileInfo(folder).isDir()) return 0;
+  errno = 0;
+  if (QDir().mkpath(folder)) return 0;
+  const int failure = FailureNumber();
+  // A file where a folder of the path should be: the path cannot exist.
+  for (QFileInfo up(folder); up.filePath() != up.path(); up = QFileInfo(up.path())) {
+    if (up.exists()) return up.isDir() ? failure : ENOTDIR;
+  }
+  return failure;
+}
+
+struct TSaveOutcome {
+  bool saved = false;
+  QString folderNotMade;  // the folder that could not be created, if that failed
+  QString name;           // the file's name as the save spelled it
+  int failure = 0;        // the system's error number when not saved
+  bool stopped = false;   // a test hook stopped it dead, as a crash would
+};
+
+TSaveOutcome SaveSafely(const QStringList& list, const QString& fileName) {
+  TSaveOutcome outcome;
+  outcome.name = CreateValidFileName(fileName);
+  const QString& name = outcome.name;
   // A file found under another letter case gets our spelling first, so the
   // save replaces it instead of adding a second file beside it.
   if (Platform::PathExistsAnyCase(name)) FileCreateCaseSensitiveFileName(name);
@@ -267,12 +317,10 @@ bool SaveToFile(const QStringList& list, const QString& fileName, bool report) {
     target = link.canonicalFilePath();
   const QString folder = QFileInfo(target).path();
 
-  if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder)) {
-    if (report) {
-      SignalContinue(QStringLiteral("StrngLst.SaveToFile.ForceDirectories: Unable to create directory: <") +
-                     folder + QStringLiteral("> ") + InstallMessages[29]);
-    }
-    return false;
+  if (const int failure = MakeFolder(folder); failure != 0) {
+    outcome.folderNotMade = folder;
+    outcome.failure = failure;
+    return outcome;
   }
 
   QStringList lines = list;
@@ -282,21 +330,42 @@ bool SaveToFile(const QStringList& list, const QString& fileName, bool report) {
   const QString temporary = QDir(folder).filePath(GetTempFileName(name));
 
   try {
-    if (SaveAttempt(bytes, target, temporary)) return true;
+    if (SaveAttempt(bytes, target, temporary, outcome.failure)) {
+      outcome.saved = true;
+      return outcome;
+    }
     // Virus scanners and indexers sometimes hold a file for a moment.
     Doevents();
-    if (SaveAttempt(bytes, target, temporary)) {
+    if (SaveAttempt(bytes, target, temporary, outcome.failure)) {
       StartupLog(QStringLiteral("StrngLst.SaveToFile: Saved at the second attempt: ") + name);
-      return true;
+      outcome.saved = true;
     }
   } catch (const SimulatedCrash&) {
-    return false;
+    outcome.failure = EIO;
+    outcome.stopped = true;
   }
-  if (report) {
-    SignalContinue(QStringLiteral("StrngLst.SaveToFile: File not saved: <") + name + QStringLiteral("> ") +
-                   InstallMessages[29]);
+  return outcome;
+}
+
+}  // namespace
+
+bool SaveToFile(const QStringList& list, const QString& fileName, bool report) {
+  const TSaveOutcome outcome = SaveSafely(list, fileName);
+  if (outcome.saved || outcome.stopped || !report) return outcome.saved;
+  if (!outcome.folderNotMade.isEmpty()) {
+    SignalContinue(QStringLiteral("StrngLst.SaveToFile.ForceDirectories: Unable to create directory: <") +
+                   outcome.folderNotMade + QStringLiteral("> ") + InstallMessages[29]);
+  } else {
+    SignalContinue(QStringLiteral("StrngLst.SaveToFile: File not saved: <") + outcome.name +
+                   QStringLiteral("> ") + InstallMessages[29]);
   }
   return false;
+}
+
+bool SaveToFile(const QStringList& list, const QString& fileName, QString& problem) {
+  const TSaveOutcome outcome = SaveSafely(list, fileName);
+  problem = outcome.saved ? QString() : Platform::SystemErrorFromErrno(outcome.failure).text;
+  return outcome.saved;
 }
 
 bool SaveToFileRaw(QStringList& list, const QString& fileName) {

@@ -64,6 +64,11 @@ using TCharacterTable = std::array<char16_t, 65536>;
 // left as it was and, with report, the failure is reported. True when the
 // file holds the list.
 [[nodiscard]] bool SaveToFile(const QStringList& list, const QString& fileName, bool report = true);
+// The same save, never reported: when it fails, problem gets the system's
+// reason in its own words ("Access is denied.", "There is not enough space
+// on the disk.", "The system cannot find the path specified."), for the
+// caller's message; empty when saved.
+[[nodiscard]] bool SaveToFile(const QStringList& list, const QString& fileName, QString& problem);
 
 // Converts every line with UnicodeToExtentedAnsi (the list itself changes)
 // and writes one byte per character with CR LF after every line, through the

@@ -579,9 +579,11 @@ bool TBasicEditor::SaveLines(QStringList lines) {
     // Another program's version is written over only when the reader says so.
     if (!MayOverwriteFileOnDisk()) return false;
     // The safe save puts a new file in place of the old one, which would
-    // write over a file its owner locked and drop the lock with it.
-    if (IsFileReadOnly(WorkSpace.FileName) || !SaveToFile(lines, WorkSpace.FileName, false)) {
-      (void)ErrMsgRtn(kErrorNoteSaveFailed, WorkSpace.FileName);
+    // write over a file its owner locked and drop the lock with it. The
+    // message gives the reason, so the reader knows what to change.
+    QString problem = QStringLiteral("The file is read-only.");
+    if (IsFileReadOnly(WorkSpace.FileName) || !SaveToFile(lines, WorkSpace.FileName, problem)) {
+      (void)ErrMsgRtn(kErrorNoteSaveFailed, WorkSpace.FileName + QStringLiteral(" - ") + problem);
       return false;
     }
     RememberFileOnDisk();

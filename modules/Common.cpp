@@ -532,6 +532,10 @@ QString SetUpReadMe(const QString& listLine) {
   return QString();
 }
 
+QString ModuleReadmeCaption(const QString& listLine, const QString& readMeFile) {
+  return readMeFile.isEmpty() ? listLine.trimmed() : readMeFile;
+}
+
 QStringList ModuleReadmeLines(const QString& readMeFile) {
   QStringList licence;
   GetMessageList(kStatusConsumerLicence, licence);

@@ -165,6 +165,11 @@ void GetTestImage(uint8_t& noteType, int32_t& notePtr, int32_t& number);
 // when neither exists. (The viewer that shows it is modules/CommonGui.h.)
 QString SetUpReadMe(const QString& listLine);
 
+// The read-me viewer's caption: the read-me file it shows; for a module
+// that has none, the list line that names the module (its abbreviation and
+// title), so the window still says whose licence it shows.
+QString ModuleReadmeCaption(const QString& listLine, const QString& readMeFile);
+
 // What the read-me viewer shows for a read-me file (SetUpReadMe): the
 // read-me, then the "Copyrite.Dat" beside it, then the licence (message
 // 339). A module with neither has only the licence.

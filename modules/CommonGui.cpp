@@ -14,7 +14,9 @@
 void ShowModuleReadme(const QString& listLine) {
   const QString file = SetUpReadMe(listLine);
   auto* viewer = new TShowText(MdiForm() != nullptr ? MdiForm()->window : nullptr);
-  viewer->setWindowTitle(file);
+  viewer->setWindowTitle(ModuleReadmeCaption(listLine, file));
+  // A module's read-me reads in the display font, as its texts do.
+  viewer->UseDisplayFont();
   viewer->SetLines(ModuleReadmeLines(file));
   (void)ShowForm(viewer);
 }

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QMenu>
 #include <QTreeWidget>
@@ -353,8 +354,17 @@ void HelpWhatIsNew(TMdiForm& main, const TCommandSource&) {
   (void)ShowForm(new TSetupReadMe(&main));
 }
 
+// The log on the desktop is what the reader attaches to the report: when
+// it could not be put there, the reader learns why and where the log is.
 void HelpSubmitErrorReport(TMdiForm&, const TCommandSource&) {
-  (void)CopyStartupLogFileToDesktop();
+  if (QString problem; !CopyStartupLogFileToDesktop(&problem)) {
+    const QString log = UDPath + QStringLiteral("Startup.Log");
+    QString detail = QStringLiteral("Startup.Log - ") + problem;
+    if (File_Exists(log))
+      detail +=
+          QStringLiteral("; send ") + QDir::toNativeSeparators(log) + QStringLiteral(" with the report");
+    (void)ErrMsgRtn(kErrorCopyingFile, detail);
+  }
   ClipPutText(ProgramVersion + QStringLiteral(", ") + ProgramDate, 0);
   const QString address = GetMessage(kControlErrorReportWebsite);
   ClearExcessMessageLines();

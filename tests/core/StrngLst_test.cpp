@@ -218,6 +218,27 @@ TEST_F(TextFileTest, AnUncreatableFolderIsReported) {
   EXPECT_EQ(capture.boxes.shown.size(), 1u) << "no report without the flag";
 }
 
+// The quiet save gives the system's reason for a refusal, in the words the
+// program reports system errors with, and shows nothing.
+TEST_F(TextFileTest, AQuietSaveGivesTheSystemsReason) {
+  Write(QStringLiteral("Blocker"), "a file where the folder should go");
+  ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("Folder.Txt"))));
+  const struct {
+    const char* name;
+    const char* problem;
+  } cases[] = {
+      {"Blocker/Sub/File.Txt", "The system cannot find the path specified."},
+      {"Folder.Txt", "Access is denied."},  // a folder where the file should go
+      {"Saved.Txt", ""},
+  };
+  for (const auto& c : cases) {
+    QString problem = QStringLiteral("not asked");
+    EXPECT_EQ(SaveToFile({QStringLiteral("x")}, Path(QLatin1String(c.name)), problem), !*c.problem) << c.name;
+    EXPECT_EQ(problem, QLatin1String(c.problem)) << c.name;
+  }
+  EXPECT_TRUE(capture.boxes.shown.empty());
+}
+
 // Interrupts the save before each of its steps, once as a crash would (the
 // save stops dead) and once as a failing system call would. Whatever happens,
 // the file holds the complete old or the complete new text, and a later

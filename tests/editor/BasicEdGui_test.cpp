@@ -347,6 +347,8 @@ TEST_F(BasicEditorTest, SavingAReadOnlyFileIsRefusedAndLeavesTheFileLocked) {
   ASSERT_EQ(capture.boxes.shown.size(), 1u);
   EXPECT_TRUE(capture.boxes.shown[0].text.contains(QStringLiteral("ErrorNoteSaveFailed")))
       << capture.boxes.shown[0].text.toStdString();
+  EXPECT_TRUE(capture.boxes.shown[0].text.contains(path + QStringLiteral(" - The file is read-only.")))
+      << capture.boxes.shown[0].text.toStdString();
   QStringList onDisk;
   ASSERT_TRUE(LoadFromFile(onDisk, path));
   EXPECT_EQ(onDisk, QStringList{QStringLiteral("locked text")});
@@ -358,6 +360,32 @@ TEST_F(BasicEditorTest, SavingAReadOnlyFileIsRefusedAndLeavesTheFileLocked) {
   EXPECT_TRUE(editor->TBSaveClick());
   ASSERT_TRUE(LoadFromFile(onDisk, path));
   EXPECT_EQ(onDisk, QStringList{QStringLiteral("changed text")});
+  capture.boxes.answers = {Platform::kAnswerNo};
+  EXPECT_TRUE(editor->close());
+  Settle();
+}
+
+// A save the system refuses says why, with the file's name: here the
+// file's folder has become a file (as when a drive's folder is replaced),
+// so there is no path to save to. The editor keeps the text.
+TEST_F(BasicEditorTest, ASaveTheSystemRefusesGivesTheSystemsReasonWithTheFileName) {
+  ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("Gone")));
+  const QString path = WriteFile(QStringLiteral("Gone/Note.txt"), "old text\r\n");
+  TBasicEditor* editor = OpenFile(path);
+  ASSERT_NE(editor, nullptr);
+  MemoSetLines(editor->MwpBox, {QStringLiteral("new text")});
+  ASSERT_TRUE(QDir(root + QStringLiteral("Gone")).removeRecursively());
+  WriteFile(QStringLiteral("Gone"), "a file where the folder was\r\n");
+  capture.boxes.shown.clear();
+  // The editor first asks whether to save the text where the file was.
+  capture.boxes.answers = {Platform::kAnswerYes};
+  EXPECT_FALSE(editor->TBSaveClick());
+  Settle();
+  ASSERT_FALSE(capture.boxes.shown.empty());
+  const QString text = capture.BoxTexts().join(QLatin1Char('|'));
+  EXPECT_TRUE(text.contains(path + QStringLiteral(" - The system cannot find the path specified.")))
+      << text.toStdString();
+  EXPECT_EQ(editor->Lines(), QStringList{QStringLiteral("new text")});
   capture.boxes.answers = {Platform::kAnswerNo};
   EXPECT_TRUE(editor->close());
   Settle();

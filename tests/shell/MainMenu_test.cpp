@@ -30,6 +30,8 @@
 #include "core/WinSys.h"
 #include "display/MdiCTL.h"
 #include "platform/ProgramEnvironment.h"
+#include "platform/Registry.h"
+#include "platform/SpecialFolders.h"
 #include "platform/UrlOpener.h"
 #include "platform/WindowMessages.h"
 #include "shell/MdiForm.h"
@@ -81,6 +83,15 @@ class MainMenuTest : public ::testing::Test {
   TMainMenu& Menu() { return *main_->MainMenu(); }
   QAction* Item(const char* name) { return Menu().Item(QLatin1String(name)); }
   void LoadShippedMessages() { ASSERT_EQ(LoadMessages(TestSupport::ShippedMessagesFile()), lmLoaded); }
+  // The reader's desktop is a folder of the test's (not yet made), and the
+  // user folder holds a start-up log to copy there.
+  QString UseDesktopFolder() {
+    const QString desktop = folders_.Root() + QStringLiteral("Desktop");
+    EXPECT_TRUE(registry_.WriteString(Platform::RegistryRoot::CurrentUser,
+                                      Platform::SpecialFolderOverrideKey(), QStringLiteral("0"), desktop));
+    EXPECT_TRUE(TestSupport::WriteAll(UDPath + QStringLiteral("Startup.Log"), "00:00:001 Started\r\n"));
+    return desktop;
+  }
   bool ShutDownPosted() {
     QApplication::processEvents();
     return std::count(messages_.types.begin(), messages_.types.end(),
@@ -89,6 +100,8 @@ class MainMenuTest : public ::testing::Test {
 
   TOpt savedOpt_ = Opt;
   UserFolderFixture folders_;
+  Platform::MemoryRegistryStore registry_;
+  Platform::ScopedRegistry registrySeam_{&registry_};
   Platform::RecordingUrlOpener urls_;
   MessageRecorder messages_;
   TMdiForm* main_;
@@ -541,6 +554,8 @@ TEST_F(MainMenuTest, VerseListDisplayOptionsScrollingAndTheStatusLine) {
 
 TEST_F(MainMenuTest, HelpCommandsOpenTheirAddressesThroughTheDesktop) {
   LoadShippedMessages();
+  const QString desktop = UseDesktopFolder();
+  ASSERT_TRUE(QDir().mkpath(desktop));
   main_->RunCommand(QStringLiteral("HelpCheckForProgramUpdates"));
   ASSERT_EQ(urls_.opened.size(), 1u);
   EXPECT_TRUE(urls_.opened[0].toString().endsWith(QStringLiteral("revision=") + ProgramRevisionCode()));
@@ -548,6 +563,8 @@ TEST_F(MainMenuTest, HelpCommandsOpenTheirAddressesThroughTheDesktop) {
   ASSERT_EQ(urls_.opened.size(), 2u);
   EXPECT_TRUE(urls_.opened[1].toString().contains(QStringLiteral("errorreport")));
   EXPECT_EQ(folders_.errors.clipboard.Text(), ProgramVersion + QStringLiteral(", ") + ProgramDate);
+  EXPECT_TRUE(QFile::exists(desktop + QStringLiteral("/Startup.Log"))) << "the log to send is on the desktop";
+  EXPECT_TRUE(folders_.errors.boxes.shown.empty());
 
   // With no browser the reader is told, with the address, instead of nothing.
   urls_.answer = false;
@@ -559,6 +576,26 @@ TEST_F(MainMenuTest, HelpCommandsOpenTheirAddressesThroughTheDesktop) {
     EXPECT_TRUE(folders_.errors.boxes.shown.back().text.contains(QStringLiteral("lumverabible.org")))
         << command;
   }
+}
+
+// A desktop folder the system names but does not have gets no copy of the
+// log: the reader is told so, with where the log is, and the report page
+// still opens.
+TEST_F(MainMenuTest, SubmitErrorReportSaysWhenTheLogCouldNotBePutOnTheDesktop) {
+  LoadShippedMessages();
+  const QString desktop = UseDesktopFolder();
+  main_->RunCommand(QStringLiteral("HelpSubmitErrorReport"));
+  EXPECT_FALSE(QFileInfo::exists(desktop)) << "no desktop is made in the reader's home folder";
+  ASSERT_EQ(folders_.errors.boxes.shown.size(), 1u);
+  EXPECT_EQ(folders_.errors.boxes.shown[0].caption, QStringLiteral("File Not Copied"));
+  const QString text = folders_.errors.boxes.shown[0].text;
+  EXPECT_TRUE(text.contains(QStringLiteral("the desktop folder ") + QDir::toNativeSeparators(desktop) +
+                            QStringLiteral(" does not exist")))
+      << text.toStdString();
+  EXPECT_TRUE(text.contains(QDir::toNativeSeparators(UDPath + QStringLiteral("Startup.Log"))))
+      << text.toStdString();
+  ASSERT_EQ(urls_.opened.size(), 1u);
+  EXPECT_TRUE(urls_.opened[0].toString().contains(QStringLiteral("errorreport")));
 }
 
 // What is New shows the release notes in the read-me form, with Print.

@@ -8,10 +8,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "core/ShowText.h"
 #include "display/Mdicform.h"
 #include "tests/study/DictionaryDialogs.h"
+#include "tests/support/ModalDriver.h"
 
 namespace {
 
@@ -117,6 +120,31 @@ TEST_F(TopicsDialog, EditOpensTheEditorAtTheLineAfterTheDashAndNoLexiconMeansNoO
   definitions.FormInit(nullptr, tmViewDefinition);
   EXPECT_EQ(definitions.Topics()->count(), 0);
   EXPECT_FALSE(definitions.CmdOK()->isEnabled());
+}
+
+// A module without a read-me of its own still shows the licence: the viewer
+// names the module, not the program, and reads in the display font.
+TEST_F(TopicsDialog, ReadMeOfAModuleWithoutOneNamesTheModuleInTheDisplayFont) {
+  AddTopics();
+  TShowTopics dialog;
+  dialog.FormInit(nullptr, tmViewTopic);
+  dialog.show();
+  Q_EMIT dialog.Topics()->itemClicked(dialog.Topics()->item(0));
+  QString caption;
+  QFont font;
+  TestSupport::WhenModal([&](QWidget* modal) {
+    if (auto* viewer = dynamic_cast<TShowText*>(modal)) {
+      caption = viewer->windowTitle();
+      font = viewer->TxtBox()->font();
+    }
+    modal->close();
+  });
+  auto* readMe = dialog.findChild<QPushButton*>(QStringLiteral("CmdReadMe"));
+  ASSERT_NE(readMe, nullptr);
+  readMe->click();
+  EXPECT_EQ(caption, QStringLiteral("Topics - Topics Works"));
+  EXPECT_EQ(font.family(), Opt.fontName);
+  EXPECT_EQ(font.pointSize(), Opt.fontSize);
 }
 
 }  // namespace
