@@ -148,6 +148,17 @@ QRect WorkArea() {
   return QRect(ScreenLeft(), ScreenTop(), ScreenWidth(), ScreenHeight());
 }
 
+// Bounds moved, and where larger cut, to lie wholly on the present work
+// area.
+QRect WithinWorkArea(QRect bounds) {
+  const QRect area = WorkArea();
+  bounds.setWidth(std::min(bounds.width(), area.width()));
+  bounds.setHeight(std::min(bounds.height(), area.height()));
+  bounds.moveLeft(std::clamp(bounds.left(), area.left(), area.left() + area.width() - bounds.width()));
+  bounds.moveTop(std::clamp(bounds.top(), area.top(), area.top() + area.height() - bounds.height()));
+  return bounds;
+}
+
 // The state of one load.
 struct TLoadState {
   bool merge = false;
@@ -325,9 +336,11 @@ void ApplyScreenWidth(TMdiForm& main, TLoadState& state, int width) {
   const bool oneMonitor = QGuiApplication::screens().size() <= 1;
   const int width2 = Scaled(bounds.width(), state.hFactor);
   const int height2 = Scaled(bounds.height(), state.vFactor);
-  bounds.setWidth(oneMonitor ? std::min(present.width() - bounds.left(), width2) : width2);
-  bounds.setHeight(oneMonitor ? std::min(present.height() - bounds.top(), height2) : height2);
-  SysSetWindowRect(&main, bounds);
+  bounds.setWidth(width2);
+  bounds.setHeight(height2);
+  // On one monitor the window stays whole on it; a window right of the
+  // present work area's edge would otherwise get a width below nothing.
+  SysSetWindowRect(&main, oneMonitor ? WithinWorkArea(bounds) : bounds);
 }
 
 // ---- The key table -------------------------------------------------------------------
@@ -595,7 +608,10 @@ const std::vector<TDesktopKey>& DesktopKeys() {
           [](TMdiForm& main, const QString& key) { return Line(key, SysGetWindowRect(&main).height()); },
           [](TMdiForm& main, TLoadState& state, const QString& line) {
             const int height = std::min(LineNumber(line), ScreenHeight());
-            const QRect bounds(state.mdiLeft, state.mdiTop, state.mdiWidth, height);
+            QRect bounds(state.mdiLeft, state.mdiTop, state.mdiWidth, height);
+            // On one monitor the window comes up whole on its work area:
+            // a place on the right of a larger screen is moved in, not cut.
+            if (QGuiApplication::screens().size() <= 1) bounds = WithinWorkArea(bounds);
             if (bounds.width() > 0 && bounds.height() > 0 && SysGetWindowRect(&main) != bounds)
               SysSetWindowRect(&main, bounds);
             main.FReferenceHeight = height;
@@ -1324,22 +1340,27 @@ bool ApplyRecordLine(TLoadState& state, const QString& keyword, QString line) {
     // filling the window: the window takes its kind's size instead.
     const int32_t size = EnvNumber(line);
     w.childFontSize = IsTextSize(size) ? size : 0;
-  } else if (keyword == QLatin1String("Top="))
-    w.top = EnvNumber(line);
+  }
+  // A window's place scales with its size, as a custom-cascade place does:
+  // a desktop from another screen keeps its arrangement. A place kept as
+  // it was beside a scaled size left a window from the right half of a
+  // large screen a sliver at the edge of a small one.
+  else if (keyword == QLatin1String("Top="))
+    w.top = Scaled(EnvNumber(line), state.vFactor);
   else if (keyword == QLatin1String("Left="))
-    w.left = EnvNumber(line);
+    w.left = Scaled(EnvNumber(line), state.hFactor);
   else if (keyword == QLatin1String("Height="))
     w.height = Scaled(EnvNumber(line), state.vFactor);
   else if (keyword == QLatin1String("Width="))
     w.width = Scaled(EnvNumber(line), state.hFactor);
   else if (keyword == QLatin1String("NormalTop="))
-    w.normalTop = EnvNumber(line);
+    w.normalTop = Scaled(EnvNumber(line), state.vFactor);
   else if (keyword == QLatin1String("NormalLeft="))
-    w.normalLeft = EnvNumber(line);
+    w.normalLeft = Scaled(EnvNumber(line), state.hFactor);
   else if (keyword == QLatin1String("NormalHeight="))
-    w.normalHeight = EnvNumber(line);
+    w.normalHeight = Scaled(EnvNumber(line), state.vFactor);
   else if (keyword == QLatin1String("NormalWidth="))
-    w.normalWidth = EnvNumber(line);
+    w.normalWidth = Scaled(EnvNumber(line), state.hFactor);
   else if (keyword == QLatin1String("CallerForm="))
     w.callerForm = EnvNumber(line);
   else if (keyword == QLatin1String("VerseListTitle="))

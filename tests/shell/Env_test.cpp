@@ -788,6 +788,51 @@ TEST_F(EnvLoadTest, EveryKeyIsWrittenAndReadBack) {
   EXPECT_TRUE(plain.filter(QStringLiteral("PrinterModules=")).isEmpty()) << "the print modules are forgotten";
 }
 
+// A desktop saved on a screen twice as large in each direction, with the
+// main window and a passage window on its right and bottom, opens with both
+// whole on the present work area: the window's place scales with its size,
+// the main window is moved onto the screen.
+TEST_F(EnvLoadTest, ADesktopFromALargerScreenComesUpWholeOnThePresentOne) {
+  main_->FLayoutReady = true;
+  std::vector<TDesktopWindowRecord> made;
+  SetTextWindowFactory([&](TMdiForm&, const TDesktopWindowRecord& record) {
+    made.push_back(record);
+    return true;
+  });
+  const QRect area(ScreenLeft(), ScreenTop(), ScreenWidth(), ScreenHeight());
+  const int savedWidth = area.width() * 2, savedHeight = area.height() * 2;
+  auto number = [](const char* key, int value) { return QLatin1String(key) + QString::number(value); };
+  const QStringList lines = {number("ScreenHeight=", savedHeight),
+                             number("ScreenLeft=", area.left()),
+                             number("ScreenTop=", area.top()),
+                             number("ScreenWidth=", savedWidth),
+                             number("MdiTop=", area.top() + savedHeight / 2),
+                             number("MdiLeft=", area.left() + savedWidth / 2),
+                             number("MdiWidth=", savedWidth / 2),
+                             number("MdiHeight=", savedHeight / 2),
+                             QStringLiteral("[MdiChild Form]"),
+                             QStringLiteral("FormId=ctVSN"),
+                             number("Top=", savedHeight / 2),
+                             number("Left=", savedWidth / 2),
+                             number("Height=", savedHeight / 2),
+                             number("Width=", savedWidth / 2),
+                             number("NormalTop=", savedHeight / 4),
+                             number("NormalLeft=", savedWidth / 4),
+                             number("NormalHeight=", savedHeight / 2),
+                             number("NormalWidth=", savedWidth / 2),
+                             QStringLiteral("[MdiChild End]")};
+  EXPECT_TRUE(EnvLoad(lines, false, QStringLiteral("Large.Usr")));
+  const QRect mainBounds = SysGetWindowRect(main_);
+  EXPECT_TRUE(area.contains(mainBounds)) << mainBounds.x() << ',' << mainBounds.y();
+  EXPECT_EQ(mainBounds.size(), QSize(area.width(), area.height()));
+  ASSERT_EQ(made.size(), 1u);
+  const TDesktopWindowRecord& w = made[0];
+  EXPECT_EQ(QRect(w.left, w.top, w.width, w.height),
+            QRect(area.width() / 2, area.height() / 2, area.width() / 2, area.height() / 2));
+  EXPECT_EQ(QRect(w.normalLeft, w.normalTop, w.normalWidth, w.normalHeight),
+            QRect(area.width() / 4, area.height() / 4, area.width() / 2, area.height() / 2));
+}
+
 // Lines older desktops carry, and the named settings: a folder that is gone
 // and names the program does not know change nothing they should not; a
 // custom-cascade place is scaled like the windows; the calendar's settings
