@@ -148,6 +148,26 @@ QRect WorkArea() {
   return QRect(ScreenLeft(), ScreenTop(), ScreenWidth(), ScreenHeight());
 }
 
+int Scaled(int value, int percent) {
+  const int64_t scaled = static_cast<int64_t>(value) * percent / 100;
+  return static_cast<int>(
+      std::clamp<int64_t>(scaled, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+bool OneMonitor() {
+  return QGuiApplication::screens().size() <= 1;
+}
+
+// The main window's edge on a single monitor, saved on a work area starting
+// at `savedStart`: its place and size scale with the screen, as the text
+// windows' do, so that a desktop keeps its arrangement on a screen of
+// another size; one kept as saved left the text windows, scaled to the
+// screen, cut to slivers by a main window that had not grown with them.
+// (Several monitors keep the saved place: it may be on another of them.)
+int OnPresentArea(int value, int savedStart, int presentStart, int percent) {
+  return presentStart + Scaled(value - savedStart, percent);
+}
+
 // Bounds moved, and where larger cut, to lie wholly on the present work
 // area.
 QRect WithinWorkArea(QRect bounds) {
@@ -267,12 +287,6 @@ void SaveToolBar(const TMdiForm& main, QStringList& out) {
   }
 }
 
-int Scaled(int value, int percent) {
-  const int64_t scaled = static_cast<int64_t>(value) * percent / 100;
-  return static_cast<int>(
-      std::clamp<int64_t>(scaled, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
 // A custom-cascade line of the desktop, scaled to the present work area
 // and stored for its class.
 void ApplyCustomCascadeLine(const TLoadState& state, const QString& value) {
@@ -333,14 +347,13 @@ void ApplyScreenWidth(TMdiForm& main, TLoadState& state, int width) {
   state.vFactor = present.height() * 100 / state.savedArea.height();
   main.FReferenceWidth = state.savedArea.width();
   main.FReferenceHeight = state.savedArea.height();
-  const bool oneMonitor = QGuiApplication::screens().size() <= 1;
   const int width2 = Scaled(bounds.width(), state.hFactor);
   const int height2 = Scaled(bounds.height(), state.vFactor);
   bounds.setWidth(width2);
   bounds.setHeight(height2);
   // On one monitor the window stays whole on it; a window right of the
   // present work area's edge would otherwise get a width below nothing.
-  SysSetWindowRect(&main, oneMonitor ? WithinWorkArea(bounds) : bounds);
+  SysSetWindowRect(&main, OneMonitor() ? WithinWorkArea(bounds) : bounds);
 }
 
 // ---- The key table -------------------------------------------------------------------
@@ -583,14 +596,18 @@ const std::vector<TDesktopKey>& DesktopKeys() {
           "MdiTop=", G::Layout,
           [](TMdiForm& main, const QString& key) { return Line(key, SysGetWindowRect(&main).top()); },
           [](TMdiForm&, TLoadState& state, const QString& line) {
-            state.mdiTop = std::max(LineNumber(line), ScreenTop());
+            state.mdiTop = OneMonitor() ? OnPresentArea(LineNumber(line), state.savedArea.top(), ScreenTop(),
+                                                        state.vFactor)
+                                        : std::max(LineNumber(line), ScreenTop());
             return TLineOutcome::Applied;
           }),
       OwnKey(
           "MdiLeft=", G::Layout,
           [](TMdiForm& main, const QString& key) { return Line(key, SysGetWindowRect(&main).left()); },
           [](TMdiForm&, TLoadState& state, const QString& line) {
-            state.mdiLeft = std::max(LineNumber(line), ScreenLeft());
+            state.mdiLeft = OneMonitor() ? OnPresentArea(LineNumber(line), state.savedArea.left(),
+                                                         ScreenLeft(), state.hFactor)
+                                         : std::max(LineNumber(line), ScreenLeft());
             return TLineOutcome::Applied;
           }),
       OwnKey(
@@ -598,8 +615,7 @@ const std::vector<TDesktopKey>& DesktopKeys() {
           [](TMdiForm& main, const QString& key) { return Line(key, SysGetWindowRect(&main).width()); },
           [](TMdiForm& main, TLoadState& state, const QString& line) {
             state.mdiWidth = LineNumber(line);
-            if (QGuiApplication::screens().size() <= 1)
-              state.mdiWidth = std::min(state.mdiWidth, ScreenWidth());
+            if (OneMonitor()) state.mdiWidth = std::min(Scaled(state.mdiWidth, state.hFactor), ScreenWidth());
             main.FReferenceWidth = state.mdiWidth;
             return TLineOutcome::Applied;
           }),
@@ -607,11 +623,11 @@ const std::vector<TDesktopKey>& DesktopKeys() {
           "MdiHeight=", G::Layout,
           [](TMdiForm& main, const QString& key) { return Line(key, SysGetWindowRect(&main).height()); },
           [](TMdiForm& main, TLoadState& state, const QString& line) {
-            const int height = std::min(LineNumber(line), ScreenHeight());
+            const int height = std::min(
+                OneMonitor() ? Scaled(LineNumber(line), state.vFactor) : LineNumber(line), ScreenHeight());
             QRect bounds(state.mdiLeft, state.mdiTop, state.mdiWidth, height);
-            // On one monitor the window comes up whole on its work area:
-            // a place on the right of a larger screen is moved in, not cut.
-            if (QGuiApplication::screens().size() <= 1) bounds = WithinWorkArea(bounds);
+            // On one monitor the window comes up whole on its work area.
+            if (OneMonitor()) bounds = WithinWorkArea(bounds);
             if (bounds.width() > 0 && bounds.height() > 0 && SysGetWindowRect(&main) != bounds)
               SysSetWindowRect(&main, bounds);
             main.FReferenceHeight = height;

@@ -788,11 +788,12 @@ TEST_F(EnvLoadTest, EveryKeyIsWrittenAndReadBack) {
   EXPECT_TRUE(plain.filter(QStringLiteral("PrinterModules=")).isEmpty()) << "the print modules are forgotten";
 }
 
-// A desktop saved on a screen twice as large in each direction, with the
-// main window and a passage window on its right and bottom, opens with both
-// whole on the present work area: the window's place scales with its size,
-// the main window is moved onto the screen.
-TEST_F(EnvLoadTest, ADesktopFromALargerScreenComesUpWholeOnThePresentOne) {
+// A desktop saved on a screen of another size (twice as large, half as
+// large) or on a monitor beside this one, with the main window and a
+// passage window in the lower right quarter, opens with both in that
+// quarter of the present work area: the places scale with the sizes, and
+// nothing lies off the screen or is cut to a sliver.
+TEST_F(EnvLoadTest, ADesktopFromAnotherScreenKeepsItsArrangementOnThePresentOne) {
   main_->FLayoutReady = true;
   std::vector<TDesktopWindowRecord> made;
   SetTextWindowFactory([&](TMdiForm&, const TDesktopWindowRecord& record) {
@@ -800,37 +801,41 @@ TEST_F(EnvLoadTest, ADesktopFromALargerScreenComesUpWholeOnThePresentOne) {
     return true;
   });
   const QRect area(ScreenLeft(), ScreenTop(), ScreenWidth(), ScreenHeight());
-  const int savedWidth = area.width() * 2, savedHeight = area.height() * 2;
+  const QRect savedAreas[] = {QRect(area.topLeft(), area.size() * 2), QRect(area.topLeft(), area.size() / 2),
+                              area.translated(area.width(), 0)};
   auto number = [](const char* key, int value) { return QLatin1String(key) + QString::number(value); };
-  const QStringList lines = {number("ScreenHeight=", savedHeight),
-                             number("ScreenLeft=", area.left()),
-                             number("ScreenTop=", area.top()),
-                             number("ScreenWidth=", savedWidth),
-                             number("MdiTop=", area.top() + savedHeight / 2),
-                             number("MdiLeft=", area.left() + savedWidth / 2),
-                             number("MdiWidth=", savedWidth / 2),
-                             number("MdiHeight=", savedHeight / 2),
-                             QStringLiteral("[MdiChild Form]"),
-                             QStringLiteral("FormId=ctVSN"),
-                             number("Top=", savedHeight / 2),
-                             number("Left=", savedWidth / 2),
-                             number("Height=", savedHeight / 2),
-                             number("Width=", savedWidth / 2),
-                             number("NormalTop=", savedHeight / 4),
-                             number("NormalLeft=", savedWidth / 4),
-                             number("NormalHeight=", savedHeight / 2),
-                             number("NormalWidth=", savedWidth / 2),
-                             QStringLiteral("[MdiChild End]")};
-  EXPECT_TRUE(EnvLoad(lines, false, QStringLiteral("Large.Usr")));
-  const QRect mainBounds = SysGetWindowRect(main_);
-  EXPECT_TRUE(area.contains(mainBounds)) << mainBounds.x() << ',' << mainBounds.y();
-  EXPECT_EQ(mainBounds.size(), QSize(area.width(), area.height()));
-  ASSERT_EQ(made.size(), 1u);
-  const TDesktopWindowRecord& w = made[0];
-  EXPECT_EQ(QRect(w.left, w.top, w.width, w.height),
-            QRect(area.width() / 2, area.height() / 2, area.width() / 2, area.height() / 2));
-  EXPECT_EQ(QRect(w.normalLeft, w.normalTop, w.normalWidth, w.normalHeight),
-            QRect(area.width() / 4, area.height() / 4, area.width() / 2, area.height() / 2));
+  for (const QRect& saved : savedAreas) {
+    made.clear();
+    const int w = saved.width(), h = saved.height();
+    const QStringList lines = {number("ScreenHeight=", h),
+                               number("ScreenLeft=", saved.left()),
+                               number("ScreenTop=", saved.top()),
+                               number("ScreenWidth=", w),
+                               number("MdiTop=", saved.top() + h / 2),
+                               number("MdiLeft=", saved.left() + w / 2),
+                               number("MdiWidth=", w / 2),
+                               number("MdiHeight=", h / 2),
+                               QStringLiteral("[MdiChild Form]"),
+                               QStringLiteral("FormId=ctVSN"),
+                               number("Top=", h / 2),
+                               number("Left=", w / 2),
+                               number("Height=", h / 2),
+                               number("Width=", w / 2),
+                               number("NormalTop=", h / 4),
+                               number("NormalLeft=", w / 4),
+                               number("NormalHeight=", h / 2),
+                               number("NormalWidth=", w / 2),
+                               QStringLiteral("[MdiChild End]")};
+    EXPECT_TRUE(EnvLoad(lines, false, QStringLiteral("Elsewhere.Usr")));
+    const QRect lowerRight(area.width() / 2, area.height() / 2, area.width() / 2, area.height() / 2);
+    EXPECT_EQ(SysGetWindowRect(main_), lowerRight.translated(area.topLeft())) << w << 'x' << h;
+    ASSERT_EQ(made.size(), 1u);
+    const TDesktopWindowRecord& r = made[0];
+    EXPECT_EQ(QRect(r.left, r.top, r.width, r.height), lowerRight) << w << 'x' << h;
+    EXPECT_EQ(QRect(r.normalLeft, r.normalTop, r.normalWidth, r.normalHeight),
+              QRect(area.width() / 4, area.height() / 4, area.width() / 2, area.height() / 2))
+        << w << 'x' << h;
+  }
 }
 
 // Lines older desktops carry, and the named settings: a folder that is gone
