@@ -8,6 +8,7 @@
 // a name the reader types, and one deleted only once the reader says so.
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
@@ -15,6 +16,7 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "core/FormDefaults.h"
 #include "core/StrngLst.h"
 #include "display/MdiCTL.h"
 #include "display/Mdicform.h"
@@ -148,6 +150,59 @@ TEST_F(DesktopRestartX11, TheTitleBarsCloseButtonAndARestartBringBackBothWindows
   ASSERT_FALSE(HasFailure());
   ASSERT_EQ(left.size(), 2u);
   ExpectTheSameWindows(left);
+}
+
+// A desktop saved on a screen twice as large each way, the main window and
+// its passage window in its lower right quarter: on this screen both come
+// up whole inside the work area, title bars and all, at about half their
+// saved sizes, where the saved places would lie past its right and bottom
+// edges.
+TEST_F(DesktopRestartX11, ADesktopFromAScreenTwiceAsLargeComesUpWholeOnThisOne) {
+  ASSERT_NE(Start(), nullptr);
+  ASSERT_EQ(FramedWindows(1).size(), 1);
+  Stop();
+  const QStringList desktops = QDir(user_ + QStringLiteral("Desktops")).entryList({QStringLiteral("*.Usr")});
+  ASSERT_EQ(desktops.size(), 1) << desktops.join(u'|').toStdString();
+  const QString path = user_ + QStringLiteral("Desktops/") + desktops.first();
+  const QRect area(ScreenLeft(), ScreenTop(), ScreenWidth(), ScreenHeight());
+  const int w = area.width(), h = area.height();
+  const std::pair<const char*, int> saved[] = {{"ScreenLeft=", area.left()},
+                                               {"ScreenTop=", area.top()},
+                                               {"ScreenWidth=", 2 * w},
+                                               {"ScreenHeight=", 2 * h},
+                                               {"MdiLeft=", area.left() + w},
+                                               {"MdiTop=", area.top() + h},
+                                               {"MdiWidth=", w},
+                                               {"MdiHeight=", h},
+                                               {"Left=", area.left() + w + w / 4},
+                                               {"Top=", h / 4},
+                                               {"Width=", w / 2},
+                                               {"Height=", h / 2}};
+  QStringList lines;
+  ASSERT_TRUE(LoadFromFile(lines, path));
+  for (QString& line : lines) {
+    for (const auto& [key, value] : saved) {
+      if (line.startsWith(QLatin1String(key))) line = QLatin1String(key) + QString::number(value);
+    }
+  }
+  ASSERT_TRUE(SaveToFile(lines, path, false));
+
+  ASSERT_NE(Start(), nullptr);
+  const QList<TMdiChild*> windows = FramedWindows(1);
+  ASSERT_EQ(windows.size(), 1);
+  const QRect screen = area.adjusted(-kSlack, -kSlack, kSlack, kSlack);
+  QRect mainFrame, passageFrame;
+  EXPECT_TRUE(X11::WaitFor([&] {
+    mainFrame = X11::FramedGeometry(main_);
+    passageFrame = X11::FramedGeometry(windows.first());
+    return screen.contains(mainFrame) && screen.contains(passageFrame);
+  })) << "main window at "
+      << mainFrame.x() << "," << mainFrame.y() << " " << mainFrame.width() << "x" << mainFrame.height()
+      << ", passage at " << passageFrame.x() << "," << passageFrame.y() << " " << passageFrame.width() << "x"
+      << passageFrame.height();
+  EXPECT_GE(passageFrame.width(), w / 4 - kSlack);
+  EXPECT_GE(passageFrame.height(), h / 4 - kSlack);
+  Stop();
 }
 
 // The Quick Study panel shown and the two windows tiled one above the other
