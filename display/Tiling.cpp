@@ -296,10 +296,19 @@ void TileCustomCascadeChildSetDimensions(TMdiChild* window, int32_t limit) {
       // One caption height below and to the right of the reference.
       const QRect r = ChildBounds(reference);
       const int offset = ChildCaptionStep(reference) - 4;
-      const int left = r.left() + offset;
-      const int top = r.top() + offset;
-      const int width = std::min(r.width(), area.left() + area.width() - left);
-      const int height = std::min(r.height(), area.top() + area.height() - top);
+      int left = r.left() + offset;
+      int top = r.top() + offset;
+      int width = std::min(r.width(), area.left() + area.width() - left);
+      int height = std::min(r.height(), area.top() + area.height() - top);
+      // A window the area's edge would cut below a usable size starts again
+      // at the area's top left, as the cascade does: cut each time, every
+      // further window of a class would be smaller, down to nothing.
+      if (width < std::min(r.width(), kMinTileWidth) || height < std::min(r.height(), kMinTileHeight)) {
+        left = area.left();
+        top = area.top();
+        width = std::min(r.width(), area.width());
+        height = std::min(r.height(), area.height());
+      }
       (void)ChildSetBounds(window, QRect(left, top, width, height));
     }
   }
