@@ -148,8 +148,20 @@ QRect WorkArea() {
   return QRect(ScreenLeft(), ScreenTop(), ScreenWidth(), ScreenHeight());
 }
 
-int Scaled(int value, int percent) {
-  const int64_t scaled = static_cast<int64_t>(value) * percent / 100;
+// The ratio of the present work area's width or height to the saved one.
+// Kept as the two lengths, not as a whole percentage: a percentage cut to a
+// whole number loses a little of every window at each change of screen, and
+// a desktop taken between two screens day by day shrank with every trip.
+struct TScale {
+  int present = 1;
+  int saved = 1;
+};
+
+// The value scaled, to the nearest pixel.
+int Scaled(int value, TScale scale) {
+  const int64_t product = static_cast<int64_t>(value) * scale.present;
+  const int64_t half = scale.saved / 2;
+  const int64_t scaled = (product >= 0 ? product + half : product - half) / scale.saved;
   return static_cast<int>(
       std::clamp<int64_t>(scaled, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
@@ -164,8 +176,8 @@ bool OneMonitor() {
 // another size; one kept as saved left the text windows, scaled to the
 // screen, cut to slivers by a main window that had not grown with them.
 // (Several monitors keep the saved place: it may be on another of them.)
-int OnPresentArea(int value, int savedStart, int presentStart, int percent) {
-  return presentStart + Scaled(value - savedStart, percent);
+int OnPresentArea(int value, int savedStart, int presentStart, TScale scale) {
+  return presentStart + Scaled(value - savedStart, scale);
 }
 
 // Bounds moved, and where larger cut, to lie wholly on the present work
@@ -182,7 +194,7 @@ QRect WithinWorkArea(QRect bounds) {
 // The state of one load.
 struct TLoadState {
   bool merge = false;
-  int hFactor = 100, vFactor = 100;
+  TScale hFactor, vFactor;
   QRect savedArea;
   bool inRecord = false;
   TDesktopWindowRecord pending;
@@ -343,8 +355,8 @@ void ApplyScreenWidth(TMdiForm& main, TLoadState& state, int width) {
   QRect bounds = SysGetWindowRect(&main);
   bounds.moveLeft(std::max(bounds.left(), present.left()));
   bounds.moveTop(std::max(bounds.top(), present.top()));
-  state.hFactor = present.width() * 100 / state.savedArea.width();
-  state.vFactor = present.height() * 100 / state.savedArea.height();
+  state.hFactor = {present.width(), state.savedArea.width()};
+  state.vFactor = {present.height(), state.savedArea.height()};
   main.FReferenceWidth = state.savedArea.width();
   main.FReferenceHeight = state.savedArea.height();
   const int width2 = Scaled(bounds.width(), state.hFactor);

@@ -838,6 +838,36 @@ TEST_F(EnvLoadTest, ADesktopFromAnotherScreenKeepsItsArrangementOnThePresentOne)
   }
 }
 
+// A window's size follows the exact ratio of the screens, to the nearest
+// pixel: a whole percentage lost some pixels at every change of screen, and
+// a desktop taken to and fro between two screens shrank with every trip.
+TEST_F(EnvLoadTest, AWindowScalesByTheExactRatioOfTheScreens) {
+  main_->FLayoutReady = true;
+  std::vector<TDesktopWindowRecord> made;
+  SetTextWindowFactory([&](TMdiForm&, const TDesktopWindowRecord& record) {
+    made.push_back(record);
+    return true;
+  });
+  const QRect area(ScreenLeft(), ScreenTop(), ScreenWidth(), ScreenHeight());
+  const QSize savedScreens[] = {{1366, 768}, {1024, 600}, {1920, 1080}, {2560, 1440}};
+  for (const QSize& saved : savedScreens) {
+    made.clear();
+    const QStringList lines = {QStringLiteral("ScreenHeight=") + QString::number(saved.height()),
+                               QStringLiteral("ScreenLeft=") + QString::number(area.left()),
+                               QStringLiteral("ScreenTop=") + QString::number(area.top()),
+                               QStringLiteral("ScreenWidth=") + QString::number(saved.width()),
+                               QStringLiteral("[MdiChild Form]"),
+                               QStringLiteral("FormId=ctVSN"),
+                               QStringLiteral("Width=1000"),
+                               QStringLiteral("Height=700"),
+                               QStringLiteral("[MdiChild End]")};
+    EXPECT_TRUE(EnvLoad(lines, false, QStringLiteral("Elsewhere.Usr")));
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made[0].width, qRound(1000.0 * area.width() / saved.width())) << saved.width();
+    EXPECT_EQ(made[0].height, qRound(700.0 * area.height() / saved.height())) << saved.height();
+  }
+}
+
 // Lines older desktops carry, and the named settings: a folder that is gone
 // and names the program does not know change nothing they should not; a
 // custom-cascade place is scaled like the windows; the calendar's settings
