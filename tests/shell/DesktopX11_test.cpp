@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMoveEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QWindow>
@@ -18,6 +19,7 @@
 
 #include "core/FormDefaults.h"
 #include "core/StrngLst.h"
+#include "core/WinSysGui.h"
 #include "display/MdiCTL.h"
 #include "display/Mdicform.h"
 #include "display/RichBox.h"
@@ -150,6 +152,37 @@ TEST_F(DesktopRestartX11, TheTitleBarsCloseButtonAndARestartBringBackBothWindows
   ASSERT_FALSE(HasFailure());
   ASSERT_EQ(left.size(), 2u);
   ExpectTheSameWindows(left);
+}
+
+// The window manager's frame drawn around the main window only once the
+// start is over, as it is on a reader's desktop: the window area moves down
+// by the title bar and right by the frame's border, the main window itself
+// staying where it was. The passage window follows it down only, its left
+// kept on the screen, where it came to lie a border further right at every
+// start.
+TEST_F(DesktopRestartX11, AFrameDrawnAroundTheMainWindowAfterTheStartMovesTheTextWindowsDownOnly) {
+  ASSERT_NE(Start(), nullptr);
+  const QList<TMdiChild*> windows = FramedWindows(1);
+  ASSERT_EQ(windows.size(), 1);
+  TMdiChild& passage = *windows.first();
+  const QList<int> frame = X11::FrameExtents(main_);  // left, right, top, bottom
+  ASSERT_EQ(frame.size(), 4);
+  ASSERT_GT(frame[0], 0) << "the window manager draws no border";
+  const QRect before = X11::FramedGeometry(&passage);
+  // The main window as the start left it, unframed: its client area where
+  // the window with its frame is now.
+  main_->FLastTop = main_->geometry().top() - frame[2];
+  main_->FLastLeft = SysGetWindowRect(main_).left();
+  QMoveEvent framed(main_->pos(), main_->pos() - QPoint(frame[0], frame[2]));
+  QApplication::sendEvent(main_, &framed);
+  QRect after;
+  EXPECT_TRUE(X11::WaitFor([&] {
+    after = X11::FramedGeometry(&passage);
+    return after != before;
+  }));
+  EXPECT_EQ(after, before.translated(0, frame[2]))
+      << "from " << before.x() << "," << before.y() << " to " << after.x() << "," << after.y();
+  Stop();
 }
 
 // A desktop saved on a screen twice as large each way, the main window and
