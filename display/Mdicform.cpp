@@ -28,6 +28,7 @@
 #include "display/RichBox.h"
 #include "display/Select.h"
 #include "display/SrchXref.h"
+#include "display/TileDefault.h"
 #include "display/Tiling.h"
 #include "display/WindowIcons.h"
 #include "display/WindowServices.h"
@@ -113,7 +114,8 @@ void TakeLayoutFromResizedWindow(TMdiChild* window) {
       TileQELStyleInitial();
   } else if (main->FTilingMode == 7) {
     CustomCascadeUpdate(window, CustomCascadeLineOf(window));
-  } else if (main->FTilingMode == 8 && h < area.height()) {
+  } else if (main->FTilingMode == 8 && h < area.height() && !DefaultBandIsGrid(window->FormId == ctNTS)) {
+    // (In a band shared as a grid a window is a part of the band's height.)
     if (window->FormId <= ctVSN)
       sizes.FDefaultHeight = h;
     else if (window->FormId == ctNTS)

@@ -20,9 +20,15 @@ void TileChildren(const QRect& band, const std::vector<TChildType>& kinds,
       }
     }
   }
+  // Windows too many for the band's slots to be usable share the band's
+  // whole row as a grid.
+  const int count = static_cast<int>(placed.size());
+  const QRect row(band.left(), band.top(), band.width() * count, band.height());
   int left = band.left();
-  for (TMdiChild* window : placed) {
-    (void)ChildSetBounds(window, QRect(left, band.top(), band.width(), band.height()));
+  for (int k = 0; k < count; ++k) {
+    const std::optional<QRect> slot = TileGridSlot(row, count, k, true);
+    (void)ChildSetBounds(placed[static_cast<size_t>(k)],
+                         slot ? *slot : QRect(left, band.top(), band.width(), band.height()));
     left += band.width();
   }
 }
@@ -47,4 +53,13 @@ void TileDefaultWindow() {
   TileChildren(QRect(area.left(), area.top() + sizes.FDefaultHeight, area.width() / notes,
                      area.height() - sizes.FDefaultHeight),
                {ctNTS}, {TPC, GRK, HEB, NTS});
+}
+
+bool DefaultBandIsGrid(bool notesSide) {
+  int notes = 0;
+  int others = 0;
+  TileCount(notes, others);
+  const int count = notesSide ? notes : others;
+  const int width = GetWindowChildSize().width();
+  return count > 1 && TileGridSlot(QRect(0, 0, width / count * count, 1), count, 0, true).has_value();
 }

@@ -16,6 +16,11 @@ void TileDefaultWindow();
 // Places the matching normal-state windows of a band side by side, each the
 // band's width and height: collected by note type in the given order and,
 // within that, by window kind in the given order (a search window matches
-// whatever its note type).
+// whatever its note type). Windows too many for a row of usable width share
+// the band's row as a grid (TileGridSlot).
 void TileChildren(const QRect& band, const std::vector<TChildType>& kinds,
                   const std::vector<uint8_t>& noteTypes);
+// Whether the band of the notes side (else of the Bible side) holds more
+// windows than a row of usable width takes, and shares them as a grid: a
+// window's height there is no longer the band's.
+bool DefaultBandIsGrid(bool notesSide);

@@ -296,10 +296,19 @@ void TileCustomCascadeChildSetDimensions(TMdiChild* window, int32_t limit) {
       // One caption height below and to the right of the reference.
       const QRect r = ChildBounds(reference);
       const int offset = ChildCaptionStep(reference) - 4;
-      const int left = r.left() + offset;
-      const int top = r.top() + offset;
-      const int width = std::min(r.width(), area.left() + area.width() - left);
-      const int height = std::min(r.height(), area.top() + area.height() - top);
+      int left = r.left() + offset;
+      int top = r.top() + offset;
+      int width = std::min(r.width(), area.left() + area.width() - left);
+      int height = std::min(r.height(), area.top() + area.height() - top);
+      // A window the area's edge would cut below a usable size starts again
+      // at the area's top left, as the cascade does: cut each time, every
+      // further window of a class would be smaller, down to nothing.
+      if (width < std::min(r.width(), kMinTileWidth) || height < std::min(r.height(), kMinTileHeight)) {
+        left = area.left();
+        top = area.top();
+        width = std::min(r.width(), area.width());
+        height = std::min(r.height(), area.height());
+      }
       (void)ChildSetBounds(window, QRect(left, top, width, height));
     }
   }
@@ -406,7 +415,8 @@ std::vector<TMdiChild*> TiledWindows() {
   return windows;
 }
 
-// Slot i of n along the rows (horizontal) or columns of the child area.
+// Slot i of n along the rows (horizontal) or columns of the child area,
+// in a grid when the rows or columns would be too small to use.
 void TileStacked(TMdiChild* only, bool rows) {
   int notes = 0;
   int others = 0;
@@ -419,7 +429,9 @@ void TileStacked(TMdiChild* only, bool rows) {
   const std::vector<TMdiChild*> windows = only != nullptr ? std::vector<TMdiChild*>{only} : TiledWindows();
   for (size_t i = 0; i < windows.size(); ++i) {
     const int k = static_cast<int>(i);
-    if (rows)
+    if (const std::optional<QRect> slot = TileGridSlot(QRect(0, 0, w, h), n, k, !rows))
+      (void)TileAssign(windows[i], slot->top(), slot->left(), slot->height(), slot->width());
+    else if (rows)
       (void)TileAssign(windows[i], k * h / n, 0, h / n, w);
     else
       (void)TileAssign(windows[i], 0, k * w / n, h, w / n);
@@ -446,6 +458,25 @@ void TileMdiCascade() {
 }
 
 }  // namespace
+
+std::optional<QRect> TileGridSlot(const QRect& band, int count, int index, bool across) {
+  const int extent = across ? band.width() : band.height();
+  const int least = across ? kMinTileWidth : kMinTileHeight;
+  if (count <= 1 || extent / count >= least) return std::nullopt;
+  const int perLine = std::max(1, extent / least);
+  const int lines = (count + perLine - 1) / perLine;
+  const int inLine = (count + lines - 1) / lines;  // the lines as even as the count allows
+  const int line = index / inLine;
+  const int place = index % inLine;
+  // Along a line the slots share the extent; the lines share the other way.
+  const int other = across ? band.height() : band.width();
+  const int alongStart = place * extent / inLine;
+  const int alongSize = (place + 1) * extent / inLine - alongStart;
+  const int acrossStart = line * other / lines;
+  const int acrossSize = (line + 1) * other / lines - acrossStart;
+  if (across) return QRect(band.left() + alongStart, band.top() + acrossStart, alongSize, acrossSize);
+  return QRect(band.left() + acrossStart, band.top() + alongStart, acrossSize, alongSize);
+}
 
 void TileCascade() {
   if (IsMdiApplication()) {
@@ -493,7 +524,10 @@ void TileVerticalHorizontal(TMdiChild* window) {
     const bool isNotes = each->FormId == ctNTS;
     const int slot = isNotes ? row++ : column++;
     if (window != nullptr && each != window) continue;
-    if (isNotes) {
+    const QRect half = isNotes ? QRect(0, h / 2, w, h / 2) : QRect(0, 0, w, h / 2);
+    if (const std::optional<QRect> cell = TileGridSlot(half, isNotes ? notes : others, slot, !isNotes)) {
+      (void)TileAssign(each, cell->top(), cell->left(), cell->height(), cell->width());
+    } else if (isNotes) {
       (void)TileAssign(each, h / 2 + slot * (h / (2 * notes)), 0, h / (2 * notes), w);
     } else {
       (void)TileAssign(each, 0, slot * (w / others), h / 2, w / others);

@@ -9,6 +9,7 @@
 #include <QRect>
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 #include "core/QelTypes.h"
 
@@ -116,6 +117,17 @@ void TileQELCloseExcessWindows();
 // Clamps the program-style sizes: widths to the area, the band height to
 // 10..90 % of it; True when anything changed.
 bool TileCheckQelStyleParms();
+// The smallest slot a tiled window is given while the band allows it: its
+// caption, tabs and tool bar with a few lines of text below them.
+constexpr int kMinTileWidth = 240;
+constexpr int kMinTileHeight = 150;
+// Slot `index` of `count` windows sharing `band` side by side (`across`) or
+// one below the other, when that many slots would each be narrower than
+// kMinTileWidth (across) or lower than kMinTileHeight: the windows then
+// share the band as a grid, as many to a line as fit, the lines as even as
+// the count allows (across: line by line; else column by column). Empty
+// while the plain slots are large enough: the caller's own arrangement.
+std::optional<QRect> TileGridSlot(const QRect& band, int count, int index, bool across);
 // Places a normal-state window at an offset inside the child area; True
 // when it moved.
 bool TileAssign(TMdiChild* window, int top, int left, int height, int width);

@@ -129,7 +129,8 @@ TBasicEditor::TBasicEditor(QWidget* callerForm)
   if (TMdiLink* main = MdiForm()) FloatingLookup = main->FFloatingWindowLookup;
 
   // Bounds: at least a quarter of the child area each way; outside it or
-  // larger than it, the whole area.
+  // larger than it, the whole area; running past its right or bottom edge
+  // (a place kept from a larger screen), moved in whole.
   const QRect area = GetWindowChildSize();
   QRect bounds = EditorHost().EditorBounds();
   if (bounds.isEmpty()) bounds = QRect(area.topLeft(), QSize(area.width() * 3 / 4, area.height() * 3 / 4));
@@ -139,6 +140,8 @@ TBasicEditor::TBasicEditor(QWidget* callerForm)
       bounds.width() > area.width()) {
     bounds = area;
   }
+  bounds.moveRight(std::min(bounds.right(), area.right()));
+  bounds.moveBottom(std::min(bounds.bottom(), area.bottom()));
   EditorHost().SetEditorBounds(bounds);
   setGeometry(bounds);
 

@@ -148,10 +148,53 @@ QRect WorkArea() {
   return QRect(ScreenLeft(), ScreenTop(), ScreenWidth(), ScreenHeight());
 }
 
+// The ratio of the present work area's width or height to the saved one.
+// Kept as the two lengths, not as a whole percentage: a percentage cut to a
+// whole number loses a little of every window at each change of screen, and
+// a desktop taken between two screens day by day shrank with every trip.
+struct TScale {
+  int present = 1;
+  int saved = 1;
+};
+
+// The value scaled, to the nearest pixel.
+int Scaled(int value, TScale scale) {
+  const int64_t product = static_cast<int64_t>(value) * scale.present;
+  const int64_t half = scale.saved / 2;
+  const int64_t scaled = (product >= 0 ? product + half : product - half) / scale.saved;
+  return static_cast<int>(
+      std::clamp<int64_t>(scaled, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+bool OneMonitor() {
+  return QGuiApplication::screens().size() <= 1;
+}
+
+// The main window's edge on a single monitor, saved on a work area starting
+// at `savedStart`: its place and size scale with the screen, as the text
+// windows' do, so that a desktop keeps its arrangement on a screen of
+// another size; one kept as saved left the text windows, scaled to the
+// screen, cut to slivers by a main window that had not grown with them.
+// (Several monitors keep the saved place: it may be on another of them.)
+int OnPresentArea(int value, int savedStart, int presentStart, TScale scale) {
+  return presentStart + Scaled(value - savedStart, scale);
+}
+
+// Bounds moved, and where larger cut, to lie wholly on the present work
+// area.
+QRect WithinWorkArea(QRect bounds) {
+  const QRect area = WorkArea();
+  bounds.setWidth(std::min(bounds.width(), area.width()));
+  bounds.setHeight(std::min(bounds.height(), area.height()));
+  bounds.moveLeft(std::clamp(bounds.left(), area.left(), area.left() + area.width() - bounds.width()));
+  bounds.moveTop(std::clamp(bounds.top(), area.top(), area.top() + area.height() - bounds.height()));
+  return bounds;
+}
+
 // The state of one load.
 struct TLoadState {
   bool merge = false;
-  int hFactor = 100, vFactor = 100;
+  TScale hFactor, vFactor;
   QRect savedArea;
   bool inRecord = false;
   TDesktopWindowRecord pending;
@@ -256,12 +299,6 @@ void SaveToolBar(const TMdiForm& main, QStringList& out) {
   }
 }
 
-int Scaled(int value, int percent) {
-  const int64_t scaled = static_cast<int64_t>(value) * percent / 100;
-  return static_cast<int>(
-      std::clamp<int64_t>(scaled, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
 // A custom-cascade line of the desktop, scaled to the present work area
 // and stored for its class.
 void ApplyCustomCascadeLine(const TLoadState& state, const QString& value) {
@@ -318,16 +355,17 @@ void ApplyScreenWidth(TMdiForm& main, TLoadState& state, int width) {
   QRect bounds = SysGetWindowRect(&main);
   bounds.moveLeft(std::max(bounds.left(), present.left()));
   bounds.moveTop(std::max(bounds.top(), present.top()));
-  state.hFactor = present.width() * 100 / state.savedArea.width();
-  state.vFactor = present.height() * 100 / state.savedArea.height();
+  state.hFactor = {present.width(), state.savedArea.width()};
+  state.vFactor = {present.height(), state.savedArea.height()};
   main.FReferenceWidth = state.savedArea.width();
   main.FReferenceHeight = state.savedArea.height();
-  const bool oneMonitor = QGuiApplication::screens().size() <= 1;
   const int width2 = Scaled(bounds.width(), state.hFactor);
   const int height2 = Scaled(bounds.height(), state.vFactor);
-  bounds.setWidth(oneMonitor ? std::min(present.width() - bounds.left(), width2) : width2);
-  bounds.setHeight(oneMonitor ? std::min(present.height() - bounds.top(), height2) : height2);
-  SysSetWindowRect(&main, bounds);
+  bounds.setWidth(width2);
+  bounds.setHeight(height2);
+  // On one monitor the window stays whole on it; a window right of the
+  // present work area's edge would otherwise get a width below nothing.
+  SysSetWindowRect(&main, OneMonitor() ? WithinWorkArea(bounds) : bounds);
 }
 
 // ---- The key table -------------------------------------------------------------------
@@ -570,14 +608,18 @@ const std::vector<TDesktopKey>& DesktopKeys() {
           "MdiTop=", G::Layout,
           [](TMdiForm& main, const QString& key) { return Line(key, SysGetWindowRect(&main).top()); },
           [](TMdiForm&, TLoadState& state, const QString& line) {
-            state.mdiTop = std::max(LineNumber(line), ScreenTop());
+            state.mdiTop = OneMonitor() ? OnPresentArea(LineNumber(line), state.savedArea.top(), ScreenTop(),
+                                                        state.vFactor)
+                                        : std::max(LineNumber(line), ScreenTop());
             return TLineOutcome::Applied;
           }),
       OwnKey(
           "MdiLeft=", G::Layout,
           [](TMdiForm& main, const QString& key) { return Line(key, SysGetWindowRect(&main).left()); },
           [](TMdiForm&, TLoadState& state, const QString& line) {
-            state.mdiLeft = std::max(LineNumber(line), ScreenLeft());
+            state.mdiLeft = OneMonitor() ? OnPresentArea(LineNumber(line), state.savedArea.left(),
+                                                         ScreenLeft(), state.hFactor)
+                                         : std::max(LineNumber(line), ScreenLeft());
             return TLineOutcome::Applied;
           }),
       OwnKey(
@@ -585,8 +627,7 @@ const std::vector<TDesktopKey>& DesktopKeys() {
           [](TMdiForm& main, const QString& key) { return Line(key, SysGetWindowRect(&main).width()); },
           [](TMdiForm& main, TLoadState& state, const QString& line) {
             state.mdiWidth = LineNumber(line);
-            if (QGuiApplication::screens().size() <= 1)
-              state.mdiWidth = std::min(state.mdiWidth, ScreenWidth());
+            if (OneMonitor()) state.mdiWidth = std::min(Scaled(state.mdiWidth, state.hFactor), ScreenWidth());
             main.FReferenceWidth = state.mdiWidth;
             return TLineOutcome::Applied;
           }),
@@ -594,8 +635,11 @@ const std::vector<TDesktopKey>& DesktopKeys() {
           "MdiHeight=", G::Layout,
           [](TMdiForm& main, const QString& key) { return Line(key, SysGetWindowRect(&main).height()); },
           [](TMdiForm& main, TLoadState& state, const QString& line) {
-            const int height = std::min(LineNumber(line), ScreenHeight());
-            const QRect bounds(state.mdiLeft, state.mdiTop, state.mdiWidth, height);
+            const int height = std::min(
+                OneMonitor() ? Scaled(LineNumber(line), state.vFactor) : LineNumber(line), ScreenHeight());
+            QRect bounds(state.mdiLeft, state.mdiTop, state.mdiWidth, height);
+            // On one monitor the window comes up whole on its work area.
+            if (OneMonitor()) bounds = WithinWorkArea(bounds);
             if (bounds.width() > 0 && bounds.height() > 0 && SysGetWindowRect(&main) != bounds)
               SysSetWindowRect(&main, bounds);
             main.FReferenceHeight = height;
@@ -1324,22 +1368,27 @@ bool ApplyRecordLine(TLoadState& state, const QString& keyword, QString line) {
     // filling the window: the window takes its kind's size instead.
     const int32_t size = EnvNumber(line);
     w.childFontSize = IsTextSize(size) ? size : 0;
-  } else if (keyword == QLatin1String("Top="))
-    w.top = EnvNumber(line);
+  }
+  // A window's place scales with its size, as a custom-cascade place does:
+  // a desktop from another screen keeps its arrangement. A place kept as
+  // it was beside a scaled size left a window from the right half of a
+  // large screen a sliver at the edge of a small one.
+  else if (keyword == QLatin1String("Top="))
+    w.top = Scaled(EnvNumber(line), state.vFactor);
   else if (keyword == QLatin1String("Left="))
-    w.left = EnvNumber(line);
+    w.left = Scaled(EnvNumber(line), state.hFactor);
   else if (keyword == QLatin1String("Height="))
     w.height = Scaled(EnvNumber(line), state.vFactor);
   else if (keyword == QLatin1String("Width="))
     w.width = Scaled(EnvNumber(line), state.hFactor);
   else if (keyword == QLatin1String("NormalTop="))
-    w.normalTop = EnvNumber(line);
+    w.normalTop = Scaled(EnvNumber(line), state.vFactor);
   else if (keyword == QLatin1String("NormalLeft="))
-    w.normalLeft = EnvNumber(line);
+    w.normalLeft = Scaled(EnvNumber(line), state.hFactor);
   else if (keyword == QLatin1String("NormalHeight="))
-    w.normalHeight = EnvNumber(line);
+    w.normalHeight = Scaled(EnvNumber(line), state.vFactor);
   else if (keyword == QLatin1String("NormalWidth="))
-    w.normalWidth = EnvNumber(line);
+    w.normalWidth = Scaled(EnvNumber(line), state.hFactor);
   else if (keyword == QLatin1String("CallerForm="))
     w.callerForm = EnvNumber(line);
   else if (keyword == QLatin1String("VerseListTitle="))

@@ -553,19 +553,24 @@ void TMdiForm::moveEvent(QMoveEvent* event) {
 }
 
 void TMdiForm::FollowOwnPlace(bool acrossToo) {
-  // The client area is what the text windows are placed against: when the
-  // window manager frames the main window after the start placed them, the
-  // area moves down by the frame and they move with it.
-  const QPoint now = geometry().topLeft();
-  if (now.y() == FLastTop && now.x() == FLastLeft) return;
-  MoveOwnedWindows(now.y() - FLastTop, acrossToo ? now.x() - FLastLeft : 0);
-  FLastTop = now.y();
-  FLastLeft = now.x();
+  // A desktop keeps a text window's top below the tool bar and its left as
+  // it was on the screen. When the window manager frames the main window
+  // after the start placed them, the client area moves down by the title
+  // bar and the windows move with it; it moves right by the frame's border
+  // too, but the window itself stays where it was, and so do they: followed
+  // by the client's left, every start left them a border further right.
+  // A move of the main window moves both alike, and they go along.
+  const int top = geometry().top();
+  const int left = SysGetWindowRect(this).left();
+  if (top == FLastTop && left == FLastLeft) return;
+  MoveOwnedWindows(top - FLastTop, acrossToo ? left - FLastLeft : 0);
+  FLastTop = top;
+  FLastLeft = left;
 }
 
 void TMdiForm::NoteOwnPlace() {
   FLastTop = geometry().top();
-  FLastLeft = geometry().left();
+  FLastLeft = SysGetWindowRect(this).left();
 }
 
 void TMdiForm::changeEvent(QEvent* event) {
@@ -589,8 +594,7 @@ void TMdiForm::changeEvent(QEvent* event) {
     // text windows and the reader goes on where the keys were.
     (void)SysPostMessage(this, CM_SetChildrenVisibleMsg, kChildrenVisibleAfterRestore, 0);
   }
-  FLastTop = geometry().top();
-  FLastLeft = geometry().left();
+  NoteOwnPlace();
 }
 
 // ---- Messages --------------------------------------------------------------------------

@@ -90,7 +90,8 @@ class TMdiForm : public QMainWindow, public TMdiLink, public TStartupWindow, pub
   bool FStarted = false;      // phase 2 succeeded: rescaling and pending installs wait for it
 
   // ---- Geometry -------------------------------------------------------------------
-  // Where the client area was when the text windows last moved with it.
+  // Where the text windows last moved with this window: the client area's
+  // top, and the left of the window with its frame.
   int FLastTop = 0, FLastLeft = 0;
   // The window's size when the remembered sizes (the editor's, the
   // program-style tile sizes) were last scaled to it.

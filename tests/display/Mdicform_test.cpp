@@ -259,6 +259,30 @@ TEST_F(TextWindow, AResizedWindowSetsTheLayoutItsTilingKeeps) {
   main.FReady = false;
 }
 
+// Eight passages and four commentaries in the default layout share their
+// bands as grids: the tiling's own resizes of them are no reader's setting
+// of the band height, which a window a grid's row high would halve again
+// and again until the windows were slivers.
+TEST_F(TextWindow, DefaultBandsSharedAsGridsKeepTheirHeightAsTheirWindowsAreResized) {
+  main.FChildArea = QRect(100, 50, 1000, 700);
+  main.FTilingMode = 8;
+  main.FTileSizes.FDefaultHeight = 350;
+  std::vector<TMdiChild*> windows;
+  for (int i = 0; i < 12; ++i) windows.push_back(Make(i < 8 ? ctVSN : ctNTS, i < 8 ? VSN : NTS));
+  for (TMdiChild* window : windows) window->MwpCntrl.Enabled = 1;
+  main.FReady = true;
+  for (int round = 0; round < 3; ++round) {
+    TileWindow();
+    QApplication::processEvents();
+  }
+  EXPECT_EQ(main.FTileSizes.FDefaultHeight, 350);
+  for (TMdiChild* window : windows) {
+    EXPECT_GE(ChildBounds(window).height(), kMinTileHeight);
+    EXPECT_GE(ChildBounds(window).width(), kMinTileWidth);
+  }
+  main.FReady = false;
+}
+
 TEST_F(TextWindow, AltNumberAndCurrentVersionCountOneParagraphPerVersion) {
   TMdiChild* window = Make(ctVSN, VSN);
   EXPECT_EQ(window->AltNumber(7), 7);

@@ -6,6 +6,7 @@
 #include <QToolButton>
 #include <QWindow>
 
+#include "display/Tiling.h"
 #include "tests/display/CommandsFixture.h"
 #include "tests/support/X11Session.h"
 
@@ -136,6 +137,38 @@ TEST_F(TextWindowX11, OnlyTheActiveWindowShowsItsCaret) {
   ASSERT_TRUE(reading.IsCaretShown());
   EXPECT_EQ(onScreen(reading, bar(reading)), withCaret(reading, bar(reading)))
       << "the active window shows no caret";
+}
+
+// The custom cascade on a real display, where a window's frame gives the
+// step: twelve passage windows opened after one in the lower right quarter
+// of the area each go a caption below and right of the one before until
+// the area's edge would cut them below a usable size, and then start again
+// at its top left.
+TEST_F(TextWindowX11, NewWindowsOfTheCustomCascadeStartAgainAtTheTopLeftRatherThanShrink) {
+  QEL_REQUIRE_X11();
+  const QRect area(20, 60, 1000, 700);
+  main.FChildArea = area;
+  main.FTilingMode = 7;
+  const QRect quarter(area.center(), area.size() / 2);
+  auto open = [&]() -> TMdiChild* {
+    TMdiChild* window = MdiMake(nullptr, ctVSN, wsNormal, QRect(), VSN, 0);
+    if (window == nullptr || !Fill(window, kJohn3v16)) return nullptr;
+    window->show();
+    const bool framed = X11::WaitFor([&] { return ChildCaptionStep(window) > 4; });
+    return framed ? window : nullptr;
+  };
+  TMdiChild* first = open();
+  ASSERT_NE(first, nullptr) << "the window manager never framed the window";
+  ASSERT_TRUE(ChildSetBounds(first, quarter));
+  ASSERT_TRUE(X11::WaitFor([&] { return ChildBounds(first) == quarter; }));
+  for (int i = 1; i < 12; ++i) {
+    TMdiChild* window = open();
+    ASSERT_NE(window, nullptr) << i;
+    const QRect bounds = ChildBounds(window);
+    EXPECT_TRUE(area.contains(bounds)) << i;
+    EXPECT_GE(bounds.width(), kMinTileWidth) << i;
+    EXPECT_GE(bounds.height(), kMinTileHeight) << i;
+  }
 }
 
 }  // namespace

@@ -259,6 +259,39 @@ TEST_F(TilingModes, NoWindowIsPlacedPastTheChildArea) {
   }
 }
 
+// Up to twelve windows on a small and a large screen's child area: the
+// rows, columns and bands of the stacking modes and the default layout give
+// way to a grid before a window gets too small to show its text, and no
+// window lies past the area or over another.
+TEST_F(TilingModes, ManyWindowsShareTheAreaAsAGridNeverTooSmallToUse) {
+  const QRect areas[] = {QRect(2, 115, 1018, 637), QRect(2, 115, 1914, 950)};
+  const std::pair<TChildType, uint8_t> kinds[] = {{ctVSN, VSN}, {ctVSN, VSN}, {ctNTS, NTS}};
+  for (const QRect& area : areas) {
+    main.FChildArea = area;
+    for (int mode : {2, 3, 4, 8}) {
+      for (int n = 1; n <= 12; ++n) {
+        main.FTilingMode = 1;  // no window is placed while they are made
+        for (int i = 0; i < n; ++i) Make(kinds[i % 3].first, kinds[i % 3].second);
+        main.FTilingMode = mode;
+        main.FTileSizes.FDefaultHeight = 0;
+        TileWindow();
+        const std::vector<TMdiChild*> windows = Windows();
+        for (size_t i = 0; i < windows.size(); ++i) {
+          const QRect bounds = ChildBounds(windows[i]);
+          const std::string what = "area " + std::to_string(area.width()) + " mode " + std::to_string(mode) +
+                                   " windows " + std::to_string(n) + " window " + std::to_string(i);
+          EXPECT_TRUE(area.contains(bounds)) << what;
+          EXPECT_GE(bounds.width(), kMinTileWidth) << what;
+          EXPECT_GE(bounds.height(), kMinTileHeight) << what;
+          for (size_t j = 0; j < i; ++j) EXPECT_FALSE(bounds.intersects(ChildBounds(windows[j]))) << what;
+        }
+        MdiCloseAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      }
+    }
+  }
+}
+
 TEST_F(TilingModes, AnEmptyChildAreaDividesByNothingAndPlacesNothingPastIt) {
   main.FChildArea = QRect(100, 50, 0, 0);
   Make(ctVSN, VSN);

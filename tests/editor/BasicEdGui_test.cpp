@@ -1096,6 +1096,17 @@ TEST_F(BasicEditorTest, ThePlaceIsFittedIntoTheChildAreaAndTheFontStopsAt8And100
   EXPECT_TRUE(outside->close());
   Settle();
 
+  // Running past the right and bottom edges, as a place kept from a larger
+  // screen does: moved in whole, its size kept.
+  const QSize half = area.size() / 2;
+  host.bounds = QRect(area.bottomRight() - QPoint(half.width() / 2, half.height() / 2), half);
+  TBasicEditor* past = OpenFile(root + QStringLiteral("o.txt"));
+  ASSERT_NE(past, nullptr);
+  EXPECT_EQ(host.bounds, QRect(area.bottomRight() - QPoint(half.width() - 1, half.height() - 1), half));
+  EXPECT_EQ(past->geometry().size(), half);
+  EXPECT_TRUE(past->close());
+  Settle();
+
   host.bounds = QRect(area.topLeft(), QSize(10, 10));  // too small: a quarter of the area each way
   TBasicEditor* small = OpenFile(root + QStringLiteral("o.txt"));
   ASSERT_NE(small, nullptr);

@@ -8,14 +8,18 @@
 // a name the reader types, and one deleted only once the reader says so.
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMoveEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QWindow>
 #include <algorithm>
 
+#include "core/FormDefaults.h"
 #include "core/StrngLst.h"
+#include "core/WinSysGui.h"
 #include "display/MdiCTL.h"
 #include "display/Mdicform.h"
 #include "display/RichBox.h"
@@ -148,6 +152,90 @@ TEST_F(DesktopRestartX11, TheTitleBarsCloseButtonAndARestartBringBackBothWindows
   ASSERT_FALSE(HasFailure());
   ASSERT_EQ(left.size(), 2u);
   ExpectTheSameWindows(left);
+}
+
+// The window manager's frame drawn around the main window only once the
+// start is over, as it is on a reader's desktop: the window area moves down
+// by the title bar and right by the frame's border, the main window itself
+// staying where it was. The passage window follows it down only, its left
+// kept on the screen, where it came to lie a border further right at every
+// start.
+TEST_F(DesktopRestartX11, AFrameDrawnAroundTheMainWindowAfterTheStartMovesTheTextWindowsDownOnly) {
+  ASSERT_NE(Start(), nullptr);
+  const QList<TMdiChild*> windows = FramedWindows(1);
+  ASSERT_EQ(windows.size(), 1);
+  TMdiChild& passage = *windows.first();
+  const QList<int> frame = X11::FrameExtents(main_);  // left, right, top, bottom
+  ASSERT_EQ(frame.size(), 4);
+  ASSERT_GT(frame[0], 0) << "the window manager draws no border";
+  const QRect before = X11::FramedGeometry(&passage);
+  // The main window as the start left it, unframed: its client area where
+  // the window with its frame is now.
+  main_->FLastTop = main_->geometry().top() - frame[2];
+  main_->FLastLeft = SysGetWindowRect(main_).left();
+  QMoveEvent framed(main_->pos(), main_->pos() - QPoint(frame[0], frame[2]));
+  QApplication::sendEvent(main_, &framed);
+  QRect after;
+  EXPECT_TRUE(X11::WaitFor([&] {
+    after = X11::FramedGeometry(&passage);
+    return after != before;
+  }));
+  EXPECT_EQ(after, before.translated(0, frame[2]))
+      << "from " << before.x() << "," << before.y() << " to " << after.x() << "," << after.y();
+  Stop();
+}
+
+// A desktop saved on a screen twice as large each way, the main window and
+// its passage window in its lower right quarter: on this screen both come
+// up whole inside the work area, title bars and all, at about half their
+// saved sizes, where the saved places would lie past its right and bottom
+// edges.
+TEST_F(DesktopRestartX11, ADesktopFromAScreenTwiceAsLargeComesUpWholeOnThisOne) {
+  ASSERT_NE(Start(), nullptr);
+  ASSERT_EQ(FramedWindows(1).size(), 1);
+  Stop();
+  const QStringList desktops = QDir(user_ + QStringLiteral("Desktops")).entryList({QStringLiteral("*.Usr")});
+  ASSERT_EQ(desktops.size(), 1) << desktops.join(u'|').toStdString();
+  const QString path = user_ + QStringLiteral("Desktops/") + desktops.first();
+  const QRect area(ScreenLeft(), ScreenTop(), ScreenWidth(), ScreenHeight());
+  const int w = area.width(), h = area.height();
+  const std::pair<const char*, int> saved[] = {{"ScreenLeft=", area.left()},
+                                               {"ScreenTop=", area.top()},
+                                               {"ScreenWidth=", 2 * w},
+                                               {"ScreenHeight=", 2 * h},
+                                               {"MdiLeft=", area.left() + w},
+                                               {"MdiTop=", area.top() + h},
+                                               {"MdiWidth=", w},
+                                               {"MdiHeight=", h},
+                                               {"Left=", area.left() + w + w / 4},
+                                               {"Top=", h / 4},
+                                               {"Width=", w / 2},
+                                               {"Height=", h / 2}};
+  QStringList lines;
+  ASSERT_TRUE(LoadFromFile(lines, path));
+  for (QString& line : lines) {
+    for (const auto& [key, value] : saved) {
+      if (line.startsWith(QLatin1String(key))) line = QLatin1String(key) + QString::number(value);
+    }
+  }
+  ASSERT_TRUE(SaveToFile(lines, path, false));
+
+  ASSERT_NE(Start(), nullptr);
+  const QList<TMdiChild*> windows = FramedWindows(1);
+  ASSERT_EQ(windows.size(), 1);
+  const QRect screen = area.adjusted(-kSlack, -kSlack, kSlack, kSlack);
+  QRect mainFrame, passageFrame;
+  EXPECT_TRUE(X11::WaitFor([&] {
+    mainFrame = X11::FramedGeometry(main_);
+    passageFrame = X11::FramedGeometry(windows.first());
+    return screen.contains(mainFrame) && screen.contains(passageFrame);
+  })) << "main window at "
+      << mainFrame.x() << "," << mainFrame.y() << " " << mainFrame.width() << "x" << mainFrame.height()
+      << ", passage at " << passageFrame.x() << "," << passageFrame.y() << " " << passageFrame.width() << "x"
+      << passageFrame.height();
+  EXPECT_GE(passageFrame.width(), w / 4 - kSlack);
+  EXPECT_GE(passageFrame.height(), h / 4 - kSlack);
+  Stop();
 }
 
 // The Quick Study panel shown and the two windows tiled one above the other

@@ -788,6 +788,86 @@ TEST_F(EnvLoadTest, EveryKeyIsWrittenAndReadBack) {
   EXPECT_TRUE(plain.filter(QStringLiteral("PrinterModules=")).isEmpty()) << "the print modules are forgotten";
 }
 
+// A desktop saved on a screen of another size (twice as large, half as
+// large) or on a monitor beside this one, with the main window and a
+// passage window in the lower right quarter, opens with both in that
+// quarter of the present work area: the places scale with the sizes, and
+// nothing lies off the screen or is cut to a sliver.
+TEST_F(EnvLoadTest, ADesktopFromAnotherScreenKeepsItsArrangementOnThePresentOne) {
+  main_->FLayoutReady = true;
+  std::vector<TDesktopWindowRecord> made;
+  SetTextWindowFactory([&](TMdiForm&, const TDesktopWindowRecord& record) {
+    made.push_back(record);
+    return true;
+  });
+  const QRect area(ScreenLeft(), ScreenTop(), ScreenWidth(), ScreenHeight());
+  const QRect savedAreas[] = {QRect(area.topLeft(), area.size() * 2), QRect(area.topLeft(), area.size() / 2),
+                              area.translated(area.width(), 0)};
+  auto number = [](const char* key, int value) { return QLatin1String(key) + QString::number(value); };
+  for (const QRect& saved : savedAreas) {
+    made.clear();
+    const int w = saved.width(), h = saved.height();
+    const QStringList lines = {number("ScreenHeight=", h),
+                               number("ScreenLeft=", saved.left()),
+                               number("ScreenTop=", saved.top()),
+                               number("ScreenWidth=", w),
+                               number("MdiTop=", saved.top() + h / 2),
+                               number("MdiLeft=", saved.left() + w / 2),
+                               number("MdiWidth=", w / 2),
+                               number("MdiHeight=", h / 2),
+                               QStringLiteral("[MdiChild Form]"),
+                               QStringLiteral("FormId=ctVSN"),
+                               number("Top=", h / 2),
+                               number("Left=", w / 2),
+                               number("Height=", h / 2),
+                               number("Width=", w / 2),
+                               number("NormalTop=", h / 4),
+                               number("NormalLeft=", w / 4),
+                               number("NormalHeight=", h / 2),
+                               number("NormalWidth=", w / 2),
+                               QStringLiteral("[MdiChild End]")};
+    EXPECT_TRUE(EnvLoad(lines, false, QStringLiteral("Elsewhere.Usr")));
+    const QRect lowerRight(area.width() / 2, area.height() / 2, area.width() / 2, area.height() / 2);
+    EXPECT_EQ(SysGetWindowRect(main_), lowerRight.translated(area.topLeft())) << w << 'x' << h;
+    ASSERT_EQ(made.size(), 1u);
+    const TDesktopWindowRecord& r = made[0];
+    EXPECT_EQ(QRect(r.left, r.top, r.width, r.height), lowerRight) << w << 'x' << h;
+    EXPECT_EQ(QRect(r.normalLeft, r.normalTop, r.normalWidth, r.normalHeight),
+              QRect(area.width() / 4, area.height() / 4, area.width() / 2, area.height() / 2))
+        << w << 'x' << h;
+  }
+}
+
+// A window's size follows the exact ratio of the screens, to the nearest
+// pixel: a whole percentage lost some pixels at every change of screen, and
+// a desktop taken to and fro between two screens shrank with every trip.
+TEST_F(EnvLoadTest, AWindowScalesByTheExactRatioOfTheScreens) {
+  main_->FLayoutReady = true;
+  std::vector<TDesktopWindowRecord> made;
+  SetTextWindowFactory([&](TMdiForm&, const TDesktopWindowRecord& record) {
+    made.push_back(record);
+    return true;
+  });
+  const QRect area(ScreenLeft(), ScreenTop(), ScreenWidth(), ScreenHeight());
+  const QSize savedScreens[] = {{1366, 768}, {1024, 600}, {1920, 1080}, {2560, 1440}};
+  for (const QSize& saved : savedScreens) {
+    made.clear();
+    const QStringList lines = {QStringLiteral("ScreenHeight=") + QString::number(saved.height()),
+                               QStringLiteral("ScreenLeft=") + QString::number(area.left()),
+                               QStringLiteral("ScreenTop=") + QString::number(area.top()),
+                               QStringLiteral("ScreenWidth=") + QString::number(saved.width()),
+                               QStringLiteral("[MdiChild Form]"),
+                               QStringLiteral("FormId=ctVSN"),
+                               QStringLiteral("Width=1000"),
+                               QStringLiteral("Height=700"),
+                               QStringLiteral("[MdiChild End]")};
+    EXPECT_TRUE(EnvLoad(lines, false, QStringLiteral("Elsewhere.Usr")));
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made[0].width, qRound(1000.0 * area.width() / saved.width())) << saved.width();
+    EXPECT_EQ(made[0].height, qRound(700.0 * area.height() / saved.height())) << saved.height();
+  }
+}
+
 // Lines older desktops carry, and the named settings: a folder that is gone
 // and names the program does not know change nothing they should not; a
 // custom-cascade place is scaled like the windows; the calendar's settings

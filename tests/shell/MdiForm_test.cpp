@@ -87,14 +87,12 @@ TEST_F(MdiFormTest, OwnedTextWindowsMoveWithTheMainWindowOnceItIsReady) {
   Settle();
   const QPoint start = text->pos();
   const QPoint windowStart = window->pos();
-  main_->FLastTop = main_->geometry().top();
-  main_->FLastLeft = main_->geometry().left();
+  main_->NoteOwnPlace();
   main_->move(main_->x() + 30, main_->y() - 20);  // before the window is ready: nothing follows
   Settle();
   EXPECT_EQ(text->pos(), start);
   main_->FReady = true;
-  main_->FLastTop = main_->geometry().top();
-  main_->FLastLeft = main_->geometry().left();
+  main_->NoteOwnPlace();
   main_->move(main_->x() + 30, main_->y() - 20);
   Settle();
   EXPECT_EQ(text->pos(), start + QPoint(30, -20));
