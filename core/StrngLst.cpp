@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <set>
 #include <utility>
@@ -182,6 +184,9 @@ namespace {
 TSafeSaveHook safeSaveHook;
 const TSeamDeclaration safeSaveSeam("StrngLst.safeSaveHook", safeSaveHook, TSeamUse::TestsOnly);
 
+// The system's words for the last failed save ("No space left on device").
+QString saveFailure;
+
 // Thrown by a test hook's crash: the save stops where it stands.
 struct SimulatedCrash {};
 
@@ -212,11 +217,22 @@ QByteArray EncodeLines(const QStringList& lines) {
 
 bool WriteAndSync(const QString& path, const QByteArray& bytes) {
   QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    saveFailure = file.errorString();
+    return false;
+  }
   bool ok = file.write(bytes) == bytes.size() && file.flush();
-  ok = ok && ::fsync(file.handle()) == 0;
+  if (ok && ::fsync(file.handle()) != 0) {
+    saveFailure = QString::fromLocal8Bit(std::strerror(errno));
+    ok = false;
+  }
+  if (!ok && saveFailure.isEmpty()) saveFailure = file.errorString();
   file.close();
-  return ok && file.error() == QFileDevice::NoError;
+  if (ok && file.error() != QFileDevice::NoError) {
+    saveFailure = file.errorString();
+    ok = false;
+  }
+  return ok;
 }
 
 // One attempt of the save. The old file keeps its name throughout: the
@@ -238,8 +254,12 @@ bool SaveAttempt(const QByteArray& bytes, const QString& target, const QString& 
     backedUp = ::link(QFile::encodeName(target).constData(), QFile::encodeName(backup).constData()) == 0 ||
                QFile::copy(target, backup);
   }
-  if (!StepMayRun(TSaveStep::RenameNew) ||
-      ::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
+  bool renamed = false;
+  if (StepMayRun(TSaveStep::RenameNew)) {
+    renamed = ::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) == 0;
+    if (!renamed) saveFailure = QString::fromLocal8Bit(std::strerror(errno));
+  }
+  if (!renamed) {
     if (backedUp) QFile::remove(backup);
     QFile::remove(temporary);
     return false;
@@ -256,6 +276,7 @@ void SetSafeSaveHook(TSafeSaveHook hook) {
 }
 
 bool SaveToFile(const QStringList& list, const QString& fileName, bool report) {
+  saveFailure.clear();
   const QString name = CreateValidFileName(fileName);
   // A file found under another letter case gets our spelling first, so the
   // save replaces it instead of adding a second file beside it.
@@ -294,9 +315,13 @@ bool SaveToFile(const QStringList& list, const QString& fileName, bool report) {
   }
   if (report) {
     SignalContinue(QStringLiteral("StrngLst.SaveToFile: File not saved: <") + name + QStringLiteral("> ") +
-                   InstallMessages[29]);
+                   SaveFailureReason() + InstallMessages[29]);
   }
   return false;
+}
+
+QString SaveFailureReason() {
+  return saveFailure.isEmpty() ? QString() : QLatin1Char('(') + saveFailure + QStringLiteral(") ");
 }
 
 bool SaveToFileRaw(QStringList& list, const QString& fileName) {

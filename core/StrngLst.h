@@ -65,6 +65,12 @@ using TCharacterTable = std::array<char16_t, 65536>;
 // file holds the list.
 [[nodiscard]] bool SaveToFile(const QStringList& list, const QString& fileName, bool report = true);
 
+// Why the last SaveToFile that failed could not write, in the system's
+// words and in brackets with a blank after them ("(No space left on
+// device) "), for the failure's report; empty when the system gave no
+// reason.
+QString SaveFailureReason();
+
 // Converts every line with UnicodeToExtentedAnsi (the list itself changes)
 // and writes one byte per character with CR LF after every line, through the
 // checked file layer. Refuses (reported: "StrngLst.SaveToFileAnsi: File

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <cerrno>
+#include <cstring>
 
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
@@ -129,6 +131,19 @@ TEST_F(ConfigurTest, AFailedSaveIsReportedAndTheProgramGoesOn) {
   EXPECT_TRUE(folders.errors.BoxTexts()[0].startsWith(
       QStringLiteral("Configur.SaveUserConfiguration. Unable to save configuration file <") + IniFile() +
       QStringLiteral("> Check the folder's permissions.")));
+  // A refusal of the system says why in its words: a folder in the file's
+  // place here, a full disk or a read-only folder on a reader's machine.
+  SetSafeSaveHook({});
+  ASSERT_TRUE(QFile::remove(IniFile()) || !QFile::exists(IniFile()));
+  ASSERT_TRUE(QDir().mkpath(IniFile()));
+  SaveUserConfiguration();
+  ASSERT_EQ(folders.errors.BoxTexts().size(), 2);
+  EXPECT_TRUE(folders.errors.BoxTexts()[1].startsWith(
+      QStringLiteral("Configur.SaveUserConfiguration. Unable to save configuration file <") + IniFile() +
+      QStringLiteral("> (") + QString::fromLocal8Bit(std::strerror(EISDIR)) +
+      QStringLiteral(") Check the folder's permissions.")))
+      << folders.errors.BoxTexts()[1].toStdString();
+  ASSERT_TRUE(QDir().rmdir(IniFile()));
   InstallMessages[29].clear();
 }
 
