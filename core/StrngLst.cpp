@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <algorithm>
+#include <cerrno>
 #include <optional>
 #include <set>
 #include <utility>
@@ -185,6 +186,10 @@ namespace {
 TSafeSaveHook safeSaveHook;
 const TSeamDeclaration safeSaveSeam("StrngLst.safeSaveHook", safeSaveHook, TSeamUse::TestsOnly);
 
+// The system's error number of the last save that failed; 0 after one
+// that succeeded.
+int lastSaveFailure = 0;
+
 // Thrown by a test hook's crash: the save stops where it stands.
 struct SimulatedCrash {};
 
@@ -303,7 +308,7 @@ struct TSaveOutcome {
   bool stopped = false;   // a test hook stopped it dead, as a crash would
 };
 
-TSaveOutcome SaveSafely(const QStringList& list, const QString& fileName) {
+TSaveOutcome WriteSafely(const QStringList& list, const QString& fileName) {
   TSaveOutcome outcome;
   outcome.name = CreateValidFileName(fileName);
   const QString& name = outcome.name;
@@ -347,6 +352,13 @@ TSaveOutcome SaveSafely(const QStringList& list, const QString& fileName) {
   return outcome;
 }
 
+// The save, its failure kept for SaveFailureReason.
+TSaveOutcome SaveSafely(const QStringList& list, const QString& fileName) {
+  const TSaveOutcome outcome = WriteSafely(list, fileName);
+  lastSaveFailure = outcome.saved ? 0 : outcome.failure;
+  return outcome;
+}
+
 }  // namespace
 
 bool SaveToFile(const QStringList& list, const QString& fileName, bool report) {
@@ -357,7 +369,7 @@ bool SaveToFile(const QStringList& list, const QString& fileName, bool report) {
                    outcome.folderNotMade + QStringLiteral("> ") + InstallMessages[29]);
   } else {
     SignalContinue(QStringLiteral("StrngLst.SaveToFile: File not saved: <") + outcome.name +
-                   QStringLiteral("> ") + InstallMessages[29]);
+                   QStringLiteral("> ") + SaveFailureReason() + InstallMessages[29]);
   }
   return false;
 }
@@ -366,6 +378,11 @@ bool SaveToFile(const QStringList& list, const QString& fileName, QString& probl
   const TSaveOutcome outcome = SaveSafely(list, fileName);
   problem = outcome.saved ? QString() : Platform::SystemErrorFromErrno(outcome.failure).text;
   return outcome.saved;
+}
+
+QString SaveFailureReason() {
+  if (lastSaveFailure == 0) return QString();
+  return QLatin1Char('(') + Platform::SystemErrorFromErrno(lastSaveFailure).text + QStringLiteral(") ");
 }
 
 bool SaveToFileRaw(QStringList& list, const QString& fileName) {

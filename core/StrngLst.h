@@ -70,6 +70,11 @@ using TCharacterTable = std::array<char16_t, 65536>;
 // caller's message; empty when saved.
 [[nodiscard]] bool SaveToFile(const QStringList& list, const QString& fileName, QString& problem);
 
+// Why the last SaveToFile could not write, in the system's words and in
+// brackets with a blank after them ("(There is not enough space on the
+// disk.) "), for the failure's report; empty when it saved.
+QString SaveFailureReason();
+
 // Converts every line with UnicodeToExtentedAnsi (the list itself changes)
 // and writes one byte per character with CR LF after every line, through the
 // checked file layer. Refuses (reported: "StrngLst.SaveToFileAnsi: File

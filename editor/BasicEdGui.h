@@ -156,6 +156,9 @@ class TBasicEditor : public QWidget {
   // saved: the baseline then stays, so closing asks again.
   bool TBSaveClick();
   void TBSaveState(bool required);
+  // Keeps the changed text for the next start (editor/EditRecovery.h);
+  // False (reported) when it could not be kept.
+  bool KeepChangesForRecovery();
   // Save and exit: saves, then opens the next place of AutoEdit.Lst in this
   // editor or closes it. With a selection, the developer's verb fix runs
   // instead (on a developer's machine only).
@@ -289,8 +292,6 @@ class TBasicEditor : public QWidget {
   bool CloseRequested();
   // Closing under a request to end: the changed text kept, nothing asked.
   bool CloseKeepingChanges();
-  // False (reported) when the text could not be kept.
-  bool KeepChangesForRecovery();
   void EnableCommandItems();
   // A sermon of the collection proper, numbered as it opens.
   bool IsNumberedSermon() const;
@@ -366,6 +367,11 @@ TBasicEditor* GetEditorForm(QWidget* control);
 // Closes every editor, each asking about unsaved changes. False when one
 // stays open (its save failed): the program must not end then.
 bool CloseAllBasicEditors();
+// Keeps the changed text of every open editor for the next start, as a
+// request to end does, but closes nothing and asks nothing: for an end with
+// no display left to show a window on. An editor whose text cannot be kept
+// is reported. False when one could not be kept.
+bool KeepEveryEditorsChangesForRecovery();
 // Brings the current editor forward and gives its text the keys; False
 // when none is open or a modal dialog shows.
 bool BasicEditorBringToFront();

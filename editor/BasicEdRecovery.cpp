@@ -29,6 +29,14 @@ bool TBasicEditor::KeepChangesForRecovery() {
   return false;
 }
 
+bool KeepEveryEditorsChangesForRecovery() {
+  bool kept = true;
+  for (const QPointer<TBasicEditor>& editor : BasicEditors()) {
+    if (editor && editor->Text() != editor->BaselineText) kept = editor->KeepChangesForRecovery() && kept;
+  }
+  return kept;
+}
+
 namespace {
 
 // Opens the kept text in an editor on its note or file, marked as changed;

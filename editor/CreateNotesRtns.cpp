@@ -263,6 +263,30 @@ TNoteSetOutcome CreateNoteSet(TNoteControl& record, const TNoteSetChoices& choic
   return TNoteSetOutcome::Created;
 }
 
+namespace {
+
+// The files now hold `radix` notes each: the catalogue and the set's notes
+// control file say so at once, on disk too. Read with the old number, the
+// notes past the first of each new file would be missing, were the program
+// stopped before its shutdown saved the catalogue, or the catalogue rebuilt
+// from the control files.
+void RecordRadix(const QString& name, int32_t radix) {
+  if (!BibleCtl) return;
+  ScopedCatalogueCursor cursor(BibleCtl.get());
+  if (!BibleCtl->FindModule(name)) return;
+  BibleCtl->SetModuleRadix(radix);
+  const QString controlFile = BibleCtl->GetModuleNoteControlFile(BibleCtl->GetModuleNoteType());
+  TNoteControl record;
+  InitNotesCtl(record);
+  if (File_Exists(controlFile) && LoadNotesCtl(controlFile, record)) {
+    record.Radix = radix;
+    (void)SaveNotesCtl(controlFile, record);
+  }
+  (void)BibleCtl->FileSave(UDPath);
+}
+
+}  // namespace
+
 bool ReIndexNote(const QString& name, int32_t radix, const TStatusLabel& label, const QString& folder) {
   const std::optional<TNoteModule> found = FindNoteModule(name);
   if (!found || radix <= 0) return false;
@@ -362,10 +386,7 @@ bool ReIndexNote(const QString& name, int32_t radix, const TStatusLabel& label, 
   for (const QString& old : setAside) (void)FileDelete(old + QStringLiteral(".Old"));
 
   NoteMapClear();
-  if (BibleCtl) {
-    ScopedCatalogueCursor cursor(BibleCtl.get());
-    if (BibleCtl->FindModule(name)) BibleCtl->SetModuleRadix(radix);
-  }
+  RecordRadix(name, radix);
   return true;
 }
 

@@ -285,7 +285,7 @@ bool NoteTextFlushNoteBuffer() {
     // The lines and the mark stay, so the next flush (at the latest the one
     // at program end) tries again; nothing is lost by this failure.
     SignalContinue(QStringLiteral("DLLNotes.NoteTextFlushNoteBuffer: Notes not saved <") + buffer.fileName +
-                   QStringLiteral("> ") + InstallMessages[29]);
+                   QStringLiteral("> ") + SaveFailureReason() + InstallMessages[29]);
     return false;
   }
   buffer.modified = false;

@@ -148,7 +148,7 @@ void SaveUserConfiguration() {
   TMemIniFileFree(ini);
   if (!SaveToFile(lines, fileName, false)) {
     SignalContinue(QStringLiteral("Configur.SaveUserConfiguration. Unable to save configuration file <") +
-                   fileName + QStringLiteral("> ") + InstallMessages[29]);
+                   fileName + QStringLiteral("> ") + SaveFailureReason() + InstallMessages[29]);
   }
 }
 

@@ -1899,9 +1899,14 @@ void EnvDeskTopSave(const QString& path) {
   }
   const QString folder = QFileInfo(Platform::FromStoredPath(path)).absolutePath();
   if (!ReadWriteAccess(folder)) {
-    (void)MessageBox(InstallMessages[12] + QStringLiteral(" <") + folder + QStringLiteral(">") +
-                         CopyMessageToClipboard(InstallMessages[29]),
-                     mtError, 0, ProductName);
+    // Why, in the system's words: a full disk or a read-only folder is no
+    // matter for the virus protection.
+    const QString problem = FolderWriteProblem(folder, 0);
+    (void)MessageBox(
+        InstallMessages[12] + QStringLiteral(" <") + folder + QStringLiteral(">") +
+            (problem.isEmpty() ? QString() : QStringLiteral(": ") + problem + QStringLiteral(". ")) +
+            CopyMessageToClipboard(InstallMessages[29]),
+        mtError, 0, ProductName);
     StartupLog(QStringLiteral("Unable to Save Desktop (Access/Rights) <") + path + QStringLiteral(">"));
     return;
   }
@@ -1919,8 +1924,8 @@ void EnvDeskTopSave(const QString& path) {
   }
   if (!SaveToFile(lines, path, false)) {
     (void)MessageBox(
-        QStringLiteral("Unable to update <") + path +
-            QStringLiteral("> Update likely blocked by your firewall or virus protector program.") +
+        QStringLiteral("Unable to update <") + path + QStringLiteral("> ") + SaveFailureReason() +
+            QStringLiteral("Update likely blocked by your firewall or virus protector program.") +
             CopyMessageToClipboard(InstallMessages[29]),
         mtError, 0, ProductName);
     StartupLog(QStringLiteral("Unable to update Desktop (Virus Program) <") + path + QStringLiteral(">"));

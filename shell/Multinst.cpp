@@ -1,10 +1,12 @@
 #include "shell/Multinst.h"
 
+#include <QFileInfo>
 #include <memory>
 
 #include "core/IoLib.h"
 #include "core/QelTypes.h"
 #include "core/WinSys.h"
+#include "platform/PathResolver.h"
 #include "platform/Seams.h"
 #include "platform/SingleInstance.h"
 
@@ -23,7 +25,11 @@ QString RunningTitle() {
 }
 
 QString InstanceName() {
-  return RunningTitle() + UDPath;
+  // One folder reached by two paths (through a link, or with "..") is still
+  // one folder: two starts through them must find each other, or both would
+  // save their notes and desktops over the other's.
+  const QString folder = QFileInfo(Platform::ResolvePath(UDPath)).canonicalFilePath();
+  return RunningTitle() + (folder.isEmpty() ? UDPath : MakePath(folder));
 }
 
 TInstanceRule InitialMultInst() {

@@ -1,7 +1,7 @@
 #pragma once
 // The single-instance rule: one workstation per user data folder. A start
 // finds an earlier one through the instance name (the running title
-// followed by UDPath), signals it to come to the front and ends; the first
+// followed by the user data folder), signals it to come to the front and ends; the first
 // runs its handler (the main window: restore, raise, look for queued module
 // archives). Applied in phase 1 as soon as UDPath is known and before
 // anything in the user data folder is read or written, so that two starts
@@ -18,7 +18,8 @@ extern QString ApplicationTitle;
 // the instance name is made of.
 QString RunningTitle();
 
-// RunningTitle() + UDPath, with nothing between them.
+// RunningTitle() + UDPath, with nothing between them; UDPath as the folder
+// it leads to when it exists (links and ".." resolved).
 QString InstanceName();
 
 enum class TInstanceRule {

@@ -64,6 +64,7 @@
 #include "shell/CSrv.h"
 #include "shell/Configur.h"
 #include "shell/Custom.h"
+#include "shell/DisplayLoss.h"
 #include "shell/Initial.h"
 #include "shell/LibCtl.h"
 #include "shell/LibraryOutline.h"
@@ -406,6 +407,9 @@ void InstallWindowSystemSeams() {
   InstallWordProcessorPaste();
   InstallAudio();
   InstallOrderedEndOnRequest();
+  // The display going away ends the process without the ordered shutdown:
+  // the work is kept first.
+  InstallDisplayLossWatch();
 }
 
 void InstallOrderedEndOnRequest() {

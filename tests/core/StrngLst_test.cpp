@@ -239,6 +239,25 @@ TEST_F(TextFileTest, AQuietSaveGivesTheSystemsReason) {
   EXPECT_TRUE(capture.boxes.shown.empty());
 }
 
+// The report says why, in the system's words: a full disk or a read-only
+// folder is then told as such, not only as a virus scanner's doing. Here a
+// folder stands where the file should go.
+TEST_F(TextFileTest, AFailedSaveIsReportedWithTheSystemsReason) {
+  ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("Taken.Txt"))));
+  EXPECT_FALSE(SaveToFile({QStringLiteral("x")}, Path(QStringLiteral("Taken.Txt"))));
+  const QString reason = QStringLiteral("(Access is denied.) ");
+  EXPECT_EQ(SaveFailureReason(), reason);
+  ASSERT_EQ(capture.boxes.shown.size(), 1u);
+  EXPECT_TRUE(capture.boxes.shown[0].text.startsWith(
+      QStringLiteral("StrngLst.SaveToFile: File not saved: <") + Path(QStringLiteral("Taken.Txt")) +
+      QStringLiteral("> ") + reason))
+      << capture.boxes.shown[0].text.toStdString();
+  EXPECT_TRUE(QFileInfo(Path(QStringLiteral("Taken.Txt"))).isDir());
+  // A save that succeeds leaves no reason behind.
+  ASSERT_TRUE(SaveToFile({QStringLiteral("x")}, Path(QStringLiteral("Free.Txt"))));
+  EXPECT_TRUE(SaveFailureReason().isEmpty());
+}
+
 // Interrupts the save before each of its steps, once as a crash would (the
 // save stops dead) and once as a failing system call would. Whatever happens,
 // the file holds the complete old or the complete new text, and a later

@@ -170,6 +170,24 @@ TEST_F(ReIndexNote_, FourFilesOfTwentyFiveNotesReplaceTwoOfFifty) {
   BibleCtl->EndAccess();
 }
 
+// The files are regrouped on disk: the new radix is there at once too, in
+// the saved catalogue and in the notes control file, so neither a program
+// stopped before its shutdown nor a catalogue rebuilt from the control
+// files reads the new files with the old radix.
+TEST_F(ReIndexNote_, TheNewRadixIsSavedWithTheRegroupedFiles) {
+  ASSERT_TRUE(ReIndexNote(QStringLiteral("Mine"), 25, {}, root));
+  TBibleCtl saved;
+  saved.FileLoad(UDPath);
+  ASSERT_TRUE(saved.FindModule(QStringLiteral("Mine")));
+  EXPECT_EQ(saved.GetModuleRadix(), 25);
+  saved.EndAccess();
+  TNoteControl record;
+  InitNotesCtl(record);
+  ASSERT_TRUE(LoadNotesCtl(group + QStringLiteral("v03000"), record));
+  EXPECT_EQ(record.Radix, 25);
+  EXPECT_EQ(record.ModuleAbr, QStringLiteral("Mine"));
+}
+
 TEST_F(ReIndexNote_, AFileItCannotPlaceLeavesTheOldFilesAsTheyWere) {
   // A header that is no number: nothing can be placed safely.
   QStringList lines = ReadLines(group + QStringLiteral("v00050"));

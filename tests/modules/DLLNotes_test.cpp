@@ -1,6 +1,7 @@
 // The note buffer (reading and writing plain note files) and note access.
 #include "modules/DLLNotes.h"
 
+#include <QDir>
 #include <QDirIterator>
 #include <QRandomGenerator>
 #include <map>
@@ -149,6 +150,23 @@ TEST_F(NoteBuffer_, AFailedSaveKeepsTheEditAndTheFile) {
   EXPECT_TRUE(NoteTextFlushNoteBufferAndReset());
   EXPECT_EQ(Read(1), QStringList{QStringLiteral("one")});
   EXPECT_EQ(Read(60), QStringList{QStringLiteral("sixty")});
+}
+
+// The report of a note file the system would not write says why in the
+// system's words (a full disk, a read-only folder; here a folder in the
+// file's place), and the edit stays for the next flush.
+TEST_F(NoteBuffer_, ANoteFileTheSystemRefusesIsReportedWithItsReason) {
+  ASSERT_TRUE(Write(1, {QStringLiteral("one")}));
+  ASSERT_TRUE(QDir().mkpath(FirstFile()));
+  EXPECT_FALSE(NoteTextFlushNoteBuffer());
+  ASSERT_FALSE(capture.boxes.shown.empty());
+  EXPECT_TRUE(capture.boxes.shown.back().text.startsWith(
+      QStringLiteral("DLLNotes.NoteTextFlushNoteBuffer: Notes not saved <") + FirstFile() +
+      QStringLiteral("> (Access is denied.) ")))
+      << capture.boxes.shown.back().text.toStdString();
+  ASSERT_TRUE(QDir().rmdir(FirstFile()));
+  EXPECT_TRUE(NoteTextFlushNoteBuffer());
+  EXPECT_EQ(Read(1), QStringList{QStringLiteral("one")});
 }
 
 // A save interrupted at each of its steps: the note flushed before survives,

@@ -128,7 +128,20 @@ TEST_F(ConfigurTest, AFailedSaveIsReportedAndTheProgramGoesOn) {
   ASSERT_EQ(folders.errors.BoxTexts().size(), 1);
   EXPECT_TRUE(folders.errors.BoxTexts()[0].startsWith(
       QStringLiteral("Configur.SaveUserConfiguration. Unable to save configuration file <") + IniFile() +
-      QStringLiteral("> Check the folder's permissions.")));
+      QStringLiteral("> (Input/output error.) Check the folder's permissions.")))
+      << folders.errors.BoxTexts()[0].toStdString();
+  // A refusal of the system says why in its words: a folder in the file's
+  // place here, a full disk or a read-only folder on a reader's machine.
+  SetSafeSaveHook({});
+  ASSERT_TRUE(QFile::remove(IniFile()) || !QFile::exists(IniFile()));
+  ASSERT_TRUE(QDir().mkpath(IniFile()));
+  SaveUserConfiguration();
+  ASSERT_EQ(folders.errors.BoxTexts().size(), 2);
+  EXPECT_TRUE(folders.errors.BoxTexts()[1].startsWith(
+      QStringLiteral("Configur.SaveUserConfiguration. Unable to save configuration file <") + IniFile() +
+      QStringLiteral("> (Access is denied.) Check the folder's permissions.")))
+      << folders.errors.BoxTexts()[1].toStdString();
+  ASSERT_TRUE(QDir().rmdir(IniFile()));
   InstallMessages[29].clear();
 }
 

@@ -367,6 +367,29 @@ TEST_F(EnvLoadTest, SavingRaisesTheRunNumberAndALockedDesktopIsNeverOverwritten)
   (void)FileReadOnlyClr(path);
 }
 
+// A desktop the system will not write is reported naming the file or its
+// folder and, in the system's words, why (a full disk or a read-only
+// folder is no matter for the virus protection the message also names).
+TEST_F(EnvLoadTest, ADesktopTheSystemRefusesIsReportedWithItsReason) {
+  main_->FDesktopTitle = QStringLiteral("Study");
+  const QString path = GetDeskTopPath(QStringLiteral("Study"));
+  ASSERT_TRUE(QDir().mkpath(path));  // a folder in the file's place
+  EnvDeskTopSave(path);
+  ASSERT_EQ(folders_.errors.boxes.shown.size(), 1u);
+  EXPECT_TRUE(folders_.errors.boxes.shown[0].text.startsWith(QStringLiteral("Unable to update <") + path +
+                                                             QStringLiteral("> (Access is denied.) ")))
+      << folders_.errors.boxes.shown[0].text.toStdString();
+  ASSERT_TRUE(QDir().rmdir(path));
+
+  ASSERT_TRUE(TestSupport::WriteAll(UDPath + QStringLiteral("Blocker"), "a file in the folder's place"));
+  const QString blocked = UDPath + QStringLiteral("Blocker/Study.Usr");
+  EnvDeskTopSave(blocked);
+  ASSERT_EQ(folders_.errors.boxes.shown.size(), 2u);
+  EXPECT_TRUE(folders_.errors.boxes.shown[1].text.contains(
+      UDPath + QStringLiteral("Blocker>: it cannot be created. ")))
+      << folders_.errors.boxes.shown[1].text.toStdString();
+}
+
 TEST_F(EnvLoadTest, TheWindowMenuChecksAndWordLookUpTravelWithTheDesktop) {
   main_->FLayoutReady = true;
   main_->SetSyncScrolling(true);

@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <csignal>
 #include <functional>
@@ -29,9 +30,10 @@ struct TRun {
   QString userFolder;
   QString sharedFolder;  // the Bibles' folder, when not the suite's own
   int killAt = 0;
-  QStringList settings;    // more of the probe's environment, NAME=value
-  QByteArray terminateOn;  // on either output: SIGTERM then (else at Ready)
-  int endWithinMs = 0;     // after the SIGTERM, when bounded: else it is killed, and fails
+  QStringList settings;                        // more of the probe's environment, NAME=value
+  QByteArray terminateOn;                      // on either output: SIGTERM then (else at Ready)
+  std::function<void()> insteadOfTerminating;  // what then happens instead of the SIGTERM
+  int endWithinMs = 0;  // after the SIGTERM, when bounded: else it is killed, and fails
   std::unique_ptr<QProcess> process;
   QByteArray out, err;
   bool ready = false;
@@ -94,7 +96,10 @@ class FaultInjection : public ::testing::Test {
                                                                 run.out.contains(run.terminateOn))) {
           run.terminated = true;
           run.sinceTerminated.start();
-          run.process->terminate();  // SIGTERM: the ordered shutdown
+          if (run.insteadOfTerminating)
+            run.insteadOfTerminating();
+          else
+            run.process->terminate();  // SIGTERM: the ordered shutdown
         }
         if (run.terminated && run.endWithinMs > 0 && run.sinceTerminated.hasExpired(run.endWithinMs) &&
             run.process->state() != QProcess::NotRunning) {
@@ -429,6 +434,69 @@ TEST_F(FaultInjection, ATextTypedWhenTheEndIsAskedForIsKeptAndTheNextStartOpensI
     // Still not saved when asked to end again: kept again.
     EXPECT_EQ(keptTexts(run.userFolder), 1) << what;
   }
+}
+
+// The display going away (the X server ends) while a text typed into the
+// editor is not saved: the toolkit ends the program at once, with no window
+// left to ask in, but the text is kept and the next start opens it in an
+// editor, the file stays as it was saved, and the desktop is saved with the
+// reader's verse list, as the ordered shutdown would have saved it.
+TEST_F(FaultInjection, TheDisplayGoingAwayKeepsTheTypedTextAndTheDesktop) {
+  const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+  if (xvfb.isEmpty()) GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps.sh installs it)";
+  QProcess display;
+  display.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                       QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                       QStringLiteral("tcp")});
+  ASSERT_TRUE(display.waitForStarted());
+  while (!display.canReadLine() && display.waitForReadyRead(30000)) {
+  }
+  const QString number = QString::fromUtf8(display.readLine()).trimmed();
+  ASSERT_FALSE(number.isEmpty()) << "Xvfb gave no display";
+
+  const QByteArray saved = "In the beginning\r\n";
+  const QString typed = QStringLiteral("kept when the display went");
+  std::vector<TRun> runs(1);
+  TRun& run = runs[0];
+  run.userFolder = Folder(QStringLiteral("Display"));
+  const QString file = run.userFolder + QStringLiteral("Sermon.txt");
+  ASSERT_TRUE(QDir().mkpath(run.userFolder));
+  ASSERT_TRUE(TestSupport::WriteAll(file, saved));
+  run.settings << QStringLiteral("QT_QPA_PLATFORM=xcb") << QStringLiteral("DISPLAY=:") + number
+               << QStringLiteral("QEL_TEST_EDIT_AT_READY=") + file
+               << QStringLiteral("QEL_TEST_EDIT_TYPED=") + typed
+               << QStringLiteral("QEL_TEST_USER_VERSE=1234");
+  run.terminateOn = "editor typed";
+  run.insteadOfTerminating = [&display]() { display.terminate(); };
+  run.endWithinMs = 30000;
+  RunAll(runs, [this](TRun& run) { Launch(run); });
+  display.waitForFinished();
+
+  const std::string what = "the display gone with a typed text";
+  ASSERT_TRUE(run.ready) << what << ": not Ready\n" << run.err.toStdString();
+  EXPECT_TRUE(run.err.contains("The X11 connection broke")) << what << "\n" << run.err.toStdString();
+  for (const char* fault : {"Unhandled exception", "runtime error:", "ERROR: AddressSanitizer"})
+    EXPECT_FALSE(run.err.contains(fault)) << what << ": " << fault << "\n" << run.err.toStdString();
+  EXPECT_EQ(TestSupport::ReadAll(file), saved) << what;
+  EXPECT_TRUE(
+      TestSupport::ReadAll(run.userFolder + QStringLiteral("Recovered/Sermon.Txt")).contains(typed.toUtf8()))
+      << what << ": the text was not kept\n"
+      << run.err.toStdString();
+  EXPECT_TRUE(TestSupport::ReadAll(run.userFolder + QStringLiteral("Desktops/Lumvera Bible DeskTop.Usr"))
+                  .contains("UL=1234"))
+      << what << ": the desktop was not saved with the verse list";
+
+  std::vector<TRun> again(1);
+  again[0].userFolder = run.userFolder;
+  again[0].terminateOn = "windows ";
+  again[0].endWithinMs = 30000;
+  RunAll(again, [this](TRun& run) { Launch(run); });
+  ExpectReadyAndInOrder(again[0], "the start after the display went");
+  const qsizetype at = again[0].err.indexOf("editor " + file.toUtf8() + ": ");
+  ASSERT_GE(at, 0) << "no editor on the kept text\n" << again[0].err.toStdString();
+  const QByteArray line = again[0].err.mid(at, again[0].err.indexOf('\n', at) - at);
+  EXPECT_TRUE(line.contains(typed.toUtf8()) && line.endsWith(" changed 1")) << line.constData();
+  EXPECT_EQ(again[0].err.count("[Unsaved Changes Kept]"), 1) << again[0].err.toStdString();
 }
 
 // A desktop of 300 window records: the start is Ready with the bounded

@@ -19,6 +19,8 @@
 // its keys and reports "editor typed"; with QEL_TEST_EDIT_ASK=1 as well it
 // closes the editor with the program's own boxes, so that the "save
 // changes?" question stands open ("modal open").
+// With QEL_TEST_USER_VERSE=<n> the reader's verse list is that one verse
+// once Ready, as if the verse list editor had set it.
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -142,6 +144,8 @@ void WatchReady(QTimer& timer, const QString& modal, bool opened) {
       // The start's last step, which opens the texts kept at the end of
       // the run before, has run: ready is set in the same step.
       ReportEditors();
+      if (const int verse = qEnvironmentVariableIntValue("QEL_TEST_USER_VERSE"); verse > 0)
+        UserVerseList = {1, verse};
       std::fprintf(stderr, "windows %d\n", windows);
       std::fflush(stderr);
       if (!modal.isEmpty() && !opened) {

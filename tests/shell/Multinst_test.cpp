@@ -52,6 +52,26 @@ TEST(Multinst, ASecondStartOnOneUserFolderSignalsTheFirstAndEnds) {
   third->waitForFinished(5000);
 }
 
+// The folder named through a link or with ".." is the same folder: the
+// second start finds the first and ends instead of working beside it.
+TEST(Multinst, ASecondStartThroughAnotherPathToTheFolderSignalsTheFirst) {
+  QTemporaryDir dir;
+  const QString folder = dir.path() + QStringLiteral("/User/");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  ASSERT_TRUE(QFile::link(dir.path() + QStringLiteral("/User"), dir.path() + QStringLiteral("/Link")));
+  for (const QString& other : {dir.path() + QStringLiteral("/Link/"), folder + QStringLiteral("../User/")}) {
+    auto first = StartProbe(folder);
+    ASSERT_EQ(FirstLine(*first), QStringLiteral("first"));
+    auto second = StartProbe(other);
+    ASSERT_TRUE(second->waitForFinished(10000));
+    EXPECT_EQ(QString::fromUtf8(second->readAllStandardOutput()).trimmed(),
+              QStringLiteral("second signalled"))
+        << other.toStdString();
+    EXPECT_EQ(FirstLine(*first), QStringLiteral("signalled")) << other.toStdString();
+    first->waitForFinished(5000);
+  }
+}
+
 TEST(Multinst, AStoppedFirstInstanceIsReportedAsNotAnsweringNotAsBroughtToTheFront) {
   QTemporaryDir dir;
   const QString folder = dir.path() + QStringLiteral("/User/");
