@@ -2,12 +2,15 @@
 // followed as a double click in a text window follows it (HTPARSE in the
 // window's module and note, or the cross-reference window's read of a
 // verse's note): each must reach the verse, lexicon entry or topic it names.
-// The modules are those of data/modules, compiled as the run script compiles
-// them; the check of the Bibles' Strong's numbers against the export's
-// markup needs ../shared/data.
+// Every note reads back as the note set's source. The modules are those of
+// data/modules, compiled as the run script compiles them; the check of the
+// Bibles' Strong's numbers against the export's markup needs ../shared/data.
 
 #include <gtest/gtest.h>
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 #include <map>
@@ -373,6 +376,87 @@ TEST_F(BundledModules, StrongsNumbersOfTheBiblesReachTheirEntries) {
       }
     }
     Report(QLatin1String(name), faults, links);
+  }
+}
+
+// ---- The words and marks of the notes ------------------------------------------------
+
+// A shipped note set's notes as its source files hold them: each note's
+// lines after its header line, by note number.
+std::map<int32_t, QStringList> SourceNotes(const QString& set, QChar letter) {
+  std::map<int32_t, QStringList> notes;
+  const QString folder = TestSupport::SourceDir() + QStringLiteral("/data/modules/") + set;
+  QDirIterator files(folder, QDir::Files, QDirIterator::Subdirectories);
+  while (files.hasNext()) {
+    const QString path = files.next();
+    const QString name = QFileInfo(path).fileName();
+    // The notes control file lies in the first folder under a note's name.
+    if (!name.startsWith(letter) ||
+        path.endsWith(set + QStringLiteral("00/") + letter + QStringLiteral("03000")))
+      continue;
+    QStringList* note = nullptr;
+    QString text = QString::fromUtf8(TestSupport::ReadAll(path));
+    if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+      const QString l = line.endsWith(QLatin1Char('\r')) ? line.chopped(1) : line;
+      if (!l.isEmpty() && !l.startsWith(QLatin1Char(' '))) {
+        note = &notes[l.left(5).toInt()];
+      } else if (note != nullptr) {
+        *note << l;
+      }
+    }
+  }
+  return notes;
+}
+
+// A note's text for comparing: its lines joined without their blanks (the
+// engine sets blanks of its own around dashes, ellipses and the numbers
+// after a link) and without the markup's "!!", which shows as nothing.
+// The notes builder writes a capital "AE" after a blank as the ligature of
+// English type ("See ÆNEAS"); it is compared as the two letters.
+QString Comparable(const QStringList& lines) {
+  QString text = lines.join(QString());
+  text.remove(QStringLiteral("!!")).replace(QChar(0x00C6), QStringLiteral("AE"));
+  text.removeIf([](QChar c) { return c.isSpace(); });
+  return text;
+}
+
+// Every note of the shipped lexicons, topical Bible, commentary and cross
+// references reads back as its source: the same words and marks in the
+// same order, none lost or doubled (a hyphen that leads a word read from
+// the word list was lost: "hear(-er, ken)" for "hear(-er, -ken)").
+TEST_F(BundledModules, NotesReadAsTheirSource) {
+  const int32_t firstNt = 23146;
+  const auto verseOfNote = [&](int32_t note) {
+    return note <= kVerses - firstNt + 1 ? note + firstNt - 1 : note - (kVerses - firstNt + 1);
+  };
+  for (const auto& [set, letter, noteType, notePtr] : {std::tuple{"StrongsG", 'g', GRK, TNotePtr{0}},
+                                                       {"StrongsH", 'h', HEB, TNotePtr{0}},
+                                                       {"Nave", 't', TPC, TNotePtr{0}},
+                                                       {"MHCC", 'v', NTS, kCommentary},
+                                                       {"ScofXref", 'v', NTS, kCrossReferences}}) {
+    const bool verses = noteType == NTS;
+    QStringList faults;
+    int compared = 0;
+    for (const auto& [number, source] : SourceNotes(QLatin1String(set), QLatin1Char(letter))) {
+      if (number == 0) continue;  // the introduction or the index
+      const QString wanted = Comparable(source);
+      if (noteType == GRK && IsUnusedGreekNumber(number)) continue;
+      const QString read = Comparable(Note(noteType, notePtr, verses ? verseOfNote(number) : number));
+      ++compared;
+      if (read == wanted) continue;
+      qsizetype at = 0;
+      while (at < read.size() && at < wanted.size() && read[at] == wanted[at]) ++at;
+      faults << QStringLiteral("%1 %2: reads \"%3\" for \"%4\"")
+                    .arg(QLatin1String(set))
+                    .arg(number)
+                    .arg(read.mid(std::max<qsizetype>(0, at - 30), 60),
+                         wanted.mid(std::max<qsizetype>(0, at - 30), 60));
+    }
+    std::printf("%s: %d notes compared, %d differ\n", set, compared, static_cast<int>(faults.size()));
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " notes differ\n"
+                                  << faults.mid(0, kShownFaults).join('\n').toStdString();
+    EXPECT_GT(compared, 1000);
   }
 }
 
