@@ -16,14 +16,17 @@
 #include <map>
 
 #include "core/Common.h"
+#include "core/EngineSeam.h"
 #include "core/QelTypes.h"
 #include "modules/BibleCtl.h"
 #include "modules/Common.h"
 #include "modules/DLLCalls.h"
+#include "modules/DLLData.h"
 #include "modules/DLLNotes.h"
 #include "modules/DLLVTxt.h"
 #include "modules/DLLVrsn.h"
 #include "modules/NoteCatalogue.h"
+#include "modules/VersionFormat.h"
 #include "tests/modules/EngineFixture.h"
 #include "tests/support/TestSupport.h"
 
@@ -377,6 +380,46 @@ TEST_F(BundledModules, StrongsNumbersOfTheBiblesReachTheirEntries) {
     }
     Report(QLatin1String(name), faults, links);
   }
+}
+
+// A commentary window that follows a Bible window shows, for every verse,
+// the section of the commentary the export's verse map names for it: the
+// note of the verse or of the verse before it in its chapter that has one
+// (the commentary's smart scrolling). A verse the map gives no section is
+// left out.
+TEST_F(BundledModules, TheCommentaryShowsTheSectionOfEveryVerse) {
+  QEL_REQUIRE_SHARED_DATA();
+  QFile file(TestSupport::SharedDataDir() + QStringLiteral("/mhcc.versemap.tsv"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  QList<QPair<QString, QString>> map;
+  QHash<QString, int32_t> verseOf;
+  for (const QByteArray& row : file.readAll().split('\n')) {
+    if (row.isEmpty()) continue;
+    const QString line = QString::fromUtf8(row);
+    map.append({line.section(QLatin1Char('\t'), 0, 0), line.section(QLatin1Char('\t'), 1, 1)});
+    verseOf.insert(map.last().first, static_cast<int32_t>(map.size()));
+  }
+  ASSERT_EQ(map.size(), kVerses);
+  // The start takes the flag into the catalogue from the compiled header.
+  ASSERT_TRUE(EngineSelection()->SetMdsPtr(NTS, kCommentary, 0, 0));
+  ASSERT_NE(MdsPtr->header.StdByte(VersionFormat::kSmartScrolling), 0) << "compiled with smart scrolling";
+  ASSERT_TRUE(BibleCtl->FindModuleType(NTS, kCommentary));
+  BibleCtl->SetModuleSmartScrolling(true);
+  BibleCtl->EndAccess();
+  QStringList faults;
+  int followed = 0;
+  for (int32_t verse = 1; verse <= kVerses; ++verse) {
+    const QString& section = map[verse - 1].second;
+    if (section.isEmpty()) continue;
+    ++followed;
+    const int32_t first = verseOf.value(section);
+    const int32_t shown = SmartNoteMTst(NTS, kCommentary, verse);
+    if (first == 0 || shown != first)
+      faults << QStringLiteral("%1: shows the section at %2, not %3")
+                    .arg(map[verse - 1].first, shown > 0 ? map[shown - 1].first : QStringLiteral("none"),
+                         section);
+  }
+  Report(QStringLiteral("MHCC verse map"), faults, followed);
 }
 
 // ---- The words and marks of the notes ------------------------------------------------
