@@ -610,6 +610,10 @@ QString ConvertCompiledTokenToUnicode(const QString& token) {
       result.replace(QLatin1Char('`'), QChar(kLeftSingle));
       result.replace(QLatin1Char('\''), QChar(kLeftSingle));
       if (QStringView(result).mid(2, 2) == u"!!") result.remove(2, 2);
+      // The "-" that says the mark leads the word after is no part of the
+      // mark: with a hyphen after it (" --", the "-ken" of "hear(-er,
+      // -ken)") the two would be read as a dash and the hyphen lost.
+      return result.left(2) + ExtendedAnsiToUnicode(UnicodeInsertPunctuationSpaces(result.mid(2)));
     }
     result = UnicodeInsertPunctuationSpaces(result);
   }

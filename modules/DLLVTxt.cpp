@@ -399,7 +399,10 @@ bool TUnitBuilder::MarkEndsUnitBefore(QStringView t, QChar how, QChar mark, bool
 // a double join alone appends nothing and joins what stands on both sides.
 void TUnitBuilder::AppendMark(QStringView t, QChar& how, QChar mark) {
   if (mark == kDoubleJoinMark && t.size() == 3) {
+    // It holds the word after it also to a join that holds to none
+    // ("(‘" and a double join before "s": "priest (‘s office)").
     doubleJoin_ = true;
+    stopAfterJoin_ = false;
     return;
   }
   // Marks glued to a join mark ("\036\u2026" between two words) join as it

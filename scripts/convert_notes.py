@@ -61,7 +61,8 @@ Faults of the exports mended on the way: a title run and an italic run that
 touch are parted by a blank, as is a reference glued to the word before it;
 a name that the topical Bible's export took for a reference before a
 numbered book ("Micah 1</ref>Ch 9:41") stays text and the book's
-reference (1Ch 9:41) becomes the link; "&amp;gt;" is read as ">".
+reference (1Ch 9:41) becomes the link, as do the verses after it that the
+export gave the misread book ("Co 8:16</ref>,17" is 2Co 8:17); "&amp;gt;" is read as ">".
 Left out: the Beta-code spelling of the Greek headwords (their Unicode
 spelling stays), bold inside definitions (the words stay), and layout-only
 markup (milestones, divisions, chapter marks).
@@ -859,18 +860,36 @@ def convert_xrefs_work(data, out, bible):
 # 'Son of <ref osisRef="Mic.1">Micah 1</ref>Ch 9:41' stands for
 # "Son of Micah, 1Ch 9:41"; the rest of the book's name may have become a
 # reference of its own ('<ref osisRef="Col.8.16">Co 8:16</ref>').
-SPLIT_BOOK = re.compile(r'<ref osisRef="[^"]*">([^<]*?) ([1-3])</ref>(?:<ref osisRef="[^"]*">)?'
+SPLIT_BOOK = re.compile(r'<ref osisRef="[^"]*">([^<]*?) ([1-3])</ref>(?:<ref osisRef="([1-3]?[A-Za-z]+)\.[^"]*">)?'
                         r'([A-Z][a-z]+) (\d+(?::\d+)?)')
+# A verse after it that names no book ("Co 8:16</ref>,<ref osisRef="Col.8.17">17</ref>"):
+# the export took it for the same wrong book.
+CONTINUATION = re.compile(r'(\s*[,;]\s*)<ref osisRef="([1-3]?[A-Za-z]+)\.(\d+)\.(\d+)">(\d+(?::\d+)?)</ref>')
 
 
 def mend_split_books(markup, bible):
-    def mend(m):
-        book = m.group(2) + m.group(3)
-        if bible.book(book) is None:
-            return m.group(0)
-        reference = book + " " + m.group(4)
-        return '%s <ref osisRef="%s">%s</ref>' % (m.group(1), reference, reference)
-    return SPLIT_BOOK.sub(mend, markup)
+    out, position = [], 0
+    for m in SPLIT_BOOK.finditer(markup):
+        book = m.group(2) + m.group(4)
+        if m.start() < position or bible.book(book) is None:
+            continue
+        reference = book + " " + m.group(5)
+        out.append(markup[position:m.start()])
+        out.append('%s <ref osisRef="%s">%s</ref>' % (m.group(1), reference, reference))
+        position = m.end()
+        if not m.group(3):
+            continue
+        if markup.startswith("</ref>", position):
+            out.append("</ref>")
+            position += len("</ref>")
+        c = CONTINUATION.match(markup, position)
+        while c and c.group(2) == m.group(3):
+            out.append('%s<ref osisRef="%s %s:%s">%s</ref>' % (c.group(1), book, c.group(3), c.group(4),
+                                                                c.group(5)))
+            position = c.end()
+            c = CONTINUATION.match(markup, position)
+    out.append(markup[position:])
+    return "".join(out)
 
 
 # The export wrote a verse of a book of one chapter as the chapter alone

@@ -256,7 +256,8 @@ TEST(UniCodeConversions, CompiledQuotationTokens) {
       {u"  '", u"  \u2019"},        {u" -``", u" -\u201C"},    // opening quotation token
       {u" -`'", u" -\u2018\u2018"}, {u" -!!``", u" -\u201C"},  // the "!!" is removed
       {u" ''", u" \u2018\u2019"},                              // neither lead: plain typography
-      {u"don't", u"don\u2019t"},    {u"a--", u"a\u2014"},
+      {u"don't", u"don\u2019t"},    {u"a--", u"a\u2014"},     {u" --", u" --"},
+      {u" ---", u" -\u2014"},  // a hyphen leading the word after stays one
   };
   for (const Case& c : cases) EXPECT_EQ(ConvertCompiledTokenToUnicode(U(c.in)), U(c.out)) << Show(U(c.in));
 }

@@ -246,6 +246,19 @@ class Conversions(unittest.TestCase):
                                      " \u2022 Beloved \\\\#3Jo 1:1\\\\,\\\\#3Jo 1:5-8\\\\; \\\\#Phm 1:2\\\\", "",
                                      " \u2022 See SIN (\\\\topic 3\\\\), FRUITS OF"])
 
+    def test_the_verses_after_a_book_name_the_export_split_take_its_book(self):
+        # "By Titus 2Co 8:16,17; 12:18": the export read "Titus 2" and "Co"
+        # (Colossians, which has no chapter 8) and gave the verses after it
+        # Colossians too.
+        bible = convert_notes.Bible()
+        markup = ('By <ref osisRef="Titus.2">Titus 2</ref><ref osisRef="Col.8.16">Co 8:16</ref>,'
+                  '<ref osisRef="Col.8.17">17</ref>; <ref osisRef="Col.12.18">12:18</ref>; '
+                  '<ref osisRef="Col.1.2">Col 1:2</ref>,<ref osisRef="Col.1.3">3</ref>')
+        self.assertEqual(convert_notes.mend_split_books(markup, bible),
+                         'By Titus <ref osisRef="2Co 8:16">2Co 8:16</ref></ref>,<ref osisRef="2Co 8:17">17</ref>;'
+                         ' <ref osisRef="2Co 12:18">12:18</ref>; <ref osisRef="Col.1.2">Col 1:2</ref>,'
+                         '<ref osisRef="Col.1.3">3</ref>')
+
     def test_a_topic_named_shorter_or_in_the_plural_is_linked(self):
         numbers = {"JESUS, THE CHRIST": 1, "RICHES": 2, "RICH, THE": 3, "AFFLICTIONS AND ADVERSITIES": 4,
                    "EUCHARIST (THE LORD'S SUPPER)": 5, "ASSAULT": 6, "ASS (DONKEY)": 7, "PRIEST": 8, "HOR": 9,
