@@ -187,8 +187,18 @@ class EnvLoadTest : public ::testing::Test {
     // A desktop's verse list becomes the program's when it has none.
     UserVerseList = CurrentVerseList = EmptyVerseList();
   }
+  // The laid-out main window, its text windows recorded instead of made.
+  std::vector<TDesktopWindowRecord>& RecordWindowsMade() {
+    main_->FLayoutReady = true;
+    SetTextWindowFactory([this](TMdiForm&, const TDesktopWindowRecord& record) {
+      made_.push_back(record);
+      return true;
+    });
+    return made_;
+  }
   UserFolderFixture folders_;
   TMdiForm* main_;
+  std::vector<TDesktopWindowRecord> made_;
 };
 
 TEST_F(EnvLoadTest, BeforeTheLayoutOnlyTheLinesUpToTheColoursApplyAndUnknownLinesAreReported) {
@@ -559,12 +569,7 @@ TEST_F(EnvLoadTest, ABadValueSkipsItsLineOnlyAndTheIconSizeIsKept) {
 // hand-made file) are not followed: the text would be a dot or one letter
 // filling the window. A window takes its kind's size, the global size stays.
 TEST_F(EnvLoadTest, TextSizesNoButtonGivesAreNotFollowed) {
-  main_->FLayoutReady = true;
-  std::vector<TDesktopWindowRecord> made;
-  SetTextWindowFactory([&](TMdiForm&, const TDesktopWindowRecord& record) {
-    made.push_back(record);
-    return true;
-  });
+  std::vector<TDesktopWindowRecord>& made = RecordWindowsMade();
   const std::vector<std::pair<int32_t, int32_t>> cases = {{-4, 0},  {0, 0},     {7, 0},   {8, 8},
                                                           {15, 15}, {100, 100}, {101, 0}, {900, 0}};
   QStringList lines;
@@ -595,12 +600,7 @@ TEST_F(EnvLoadTest, TextSizesNoButtonGivesAreNotFollowed) {
 // history, a verse list and a search trailer that claim more entries than
 // the file holds are cut to them, and none sizes anything by itself.
 TEST_F(EnvLoadTest, CountsInWindowRecordsAreCutToTheEntriesThatFollowThem) {
-  main_->FLayoutReady = true;
-  std::vector<TDesktopWindowRecord> made;
-  SetTextWindowFactory([&](TMdiForm&, const TDesktopWindowRecord& record) {
-    made.push_back(record);
-    return true;
-  });
+  std::vector<TDesktopWindowRecord>& made = RecordWindowsMade();
   const QStringList lines = {QStringLiteral("[MdiChild Form]"),
                              QStringLiteral("FormId=ctSCH"),
                              QStringLiteral("NoteStack=2000000000"),
@@ -817,12 +817,7 @@ TEST_F(EnvLoadTest, EveryKeyIsWrittenAndReadBack) {
 // quarter of the present work area: the places scale with the sizes, and
 // nothing lies off the screen or is cut to a sliver.
 TEST_F(EnvLoadTest, ADesktopFromAnotherScreenKeepsItsArrangementOnThePresentOne) {
-  main_->FLayoutReady = true;
-  std::vector<TDesktopWindowRecord> made;
-  SetTextWindowFactory([&](TMdiForm&, const TDesktopWindowRecord& record) {
-    made.push_back(record);
-    return true;
-  });
+  std::vector<TDesktopWindowRecord>& made = RecordWindowsMade();
   const QRect area(ScreenLeft(), ScreenTop(), ScreenWidth(), ScreenHeight());
   const QRect savedAreas[] = {QRect(area.topLeft(), area.size() * 2), QRect(area.topLeft(), area.size() / 2),
                               area.translated(area.width(), 0)};
@@ -865,12 +860,7 @@ TEST_F(EnvLoadTest, ADesktopFromAnotherScreenKeepsItsArrangementOnThePresentOne)
 // pixel: a whole percentage lost some pixels at every change of screen, and
 // a desktop taken to and fro between two screens shrank with every trip.
 TEST_F(EnvLoadTest, AWindowScalesByTheExactRatioOfTheScreens) {
-  main_->FLayoutReady = true;
-  std::vector<TDesktopWindowRecord> made;
-  SetTextWindowFactory([&](TMdiForm&, const TDesktopWindowRecord& record) {
-    made.push_back(record);
-    return true;
-  });
+  std::vector<TDesktopWindowRecord>& made = RecordWindowsMade();
   const QRect area(ScreenLeft(), ScreenTop(), ScreenWidth(), ScreenHeight());
   const QSize savedScreens[] = {{1366, 768}, {1024, 600}, {1920, 1080}, {2560, 1440}};
   for (const QSize& saved : savedScreens) {
