@@ -267,6 +267,7 @@ void TMdiChild::SetMWPBoxCreateDefaults() {
     if (handled && FormId <= ctVSN) SyncScrollingDebounce(VerseIndexToVerseNo(*this, SrchIndexPtr));
   };
   MWPBox->SetInputHandlers(std::move(handlers));
+  MWPBox->installEventFilter(this);
 }
 
 // ---- Filling ----------------------------------------------------------------------------

@@ -22,6 +22,7 @@
 #include "display/MwpCntrl.h"
 #include "display/PopMenus.h"
 #include "display/RichBox.h"
+#include "display/Select.h"
 #include "display/SrchXref.h"
 #include "display/WindowIcons.h"
 #include "display/WindowServices.h"
@@ -382,6 +383,23 @@ bool TMdiChild::TabControlExit() {
 }
 
 bool TMdiChild::eventFilter(QObject* watched, QEvent* event) {
+  // Ctrl with Left or Right is the text's own step by one character where
+  // the window exchanges plain and Ctrl arrows (plain arrows move by
+  // verse): the Next and Previous items, whose short cuts they also are,
+  // must not take the key before the text has it, or the caret could never
+  // reach a link inside a verse.
+  if (watched == MWPBox && event->type() == QEvent::ShortcutOverride) {
+    const auto* keyEvent = static_cast<QKeyEvent*>(event);
+    if ((keyEvent->key() == Qt::Key_Left || keyEvent->key() == Qt::Key_Right) &&
+        (keyEvent->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
+      TShiftState shift = ssCtrl;
+      (void)KeyMoveCodes(FormId, keyEvent->key() == Qt::Key_Left ? vkLeft : vkRight, shift);
+      if (shift == 0) {
+        event->accept();
+        return true;
+      }
+    }
+  }
   if (watched == TabControl && event->type() == QEvent::KeyPress &&
       static_cast<QKeyEvent*>(event)->key() == Qt::Key_Tab && ScreenReader()) {
     (void)TabControlExit();

@@ -841,6 +841,12 @@ void TMdiForm::EditCopyClick() {
 }
 
 void TMdiForm::SetFocusOnMainMenuBar() {
+  // Alt alone comes from a text window, a window of its own: the focus
+  // reaches the bar only once the main window is the active one. Inside a
+  // dialog the keys stay where they are.
+  if (QApplication::activeModalWidget() != nullptr) return;
+  raise();
+  activateWindow();
   if (FShowToolBar && toolBarArea_->isVisible())
     toolBarArea_->setFocus();
   else

@@ -554,10 +554,16 @@ TEST_F(SyncKjv, KeysReachTheTextControlFirstAndThenThePassageDriver) {
   QApplication::sendEvent(window->MWPBox, &pageDown);
   const int32_t top = window->MWPBox->GetScrollBarPosition();
   EXPECT_GT(top, 1) << "the control pages";
-  QKeyEvent nextVerse(QEvent::KeyPress, Qt::Key_Right, Qt::ControlModifier);
+  // The window exchanges plain and Ctrl arrows: Ctrl+Right is the
+  // control's step through the text (the Next item's short cut does not
+  // take it first), and Right, which the control leaves, moves the passage
+  // a verse on.
+  QKeyEvent caretStep(QEvent::KeyPress, Qt::Key_Right, Qt::ControlModifier);
+  QApplication::sendEvent(window->MWPBox, &caretStep);
+  EXPECT_EQ(window->NoteNmbr, top) << "Ctrl+Right left the verse";
+  QKeyEvent nextVerse(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
   QApplication::sendEvent(window->MWPBox, &nextVerse);
-  EXPECT_EQ(window->NoteNmbr, top + 1)
-      << "Ctrl+Right, which the control leaves, moves the passage a verse on";
+  EXPECT_EQ(window->NoteNmbr, top + 1) << "Right, which the control leaves, moves the passage a verse on";
 }
 
 }  // namespace

@@ -191,6 +191,31 @@ TEST_F(MainWindowX11, AltAndALetterInATextWindowOpenTheMenuAtItsFirstItemForEnte
   EXPECT_TRUE(outcome.dialogs.contains(QStringLiteral("Customise"))) << outcome;
 }
 
+// Alt pressed and let go alone in a text window takes the reader to the
+// main window's bar, as Alt does in a window with a menu of its own; Tab
+// then walks its buttons.
+TEST_F(MainWindowX11, AltAloneInATextWindowGivesTheKeysToTheMainWindowsBar) {
+  TMdiChild* passage = TextWindow(ctVSN);
+  ASSERT_NE(passage, nullptr);
+  const QWidget* bar = main_->findChild<QWidget*>(QStringLiteral("ToolBarArea"));
+  ASSERT_NE(bar, nullptr);
+  ClickInto(*passage);
+  ASSERT_FALSE(HasFatalFailure());
+
+  ASSERT_TRUE(X11::Key(QStringLiteral("alt")));
+  const auto keysOnTheBar = [&] {
+    const QWidget* focus = QApplication::focusWidget();
+    return X11::ActiveWindow() == main_->winId() && focus != nullptr &&
+           (focus == bar || bar->isAncestorOf(focus));
+  };
+  EXPECT_TRUE(X11::WaitFor(keysOnTheBar, 5000)) << "Alt alone left the keys in the text window";
+  ASSERT_TRUE(X11::Key(QStringLiteral("Tab")));
+  EXPECT_TRUE(X11::WaitFor(
+      [&] { return keysOnTheBar() && qobject_cast<QToolButton*>(QApplication::focusWidget()) != nullptr; },
+      5000))
+      << "Tab reached no button of the bar";
+}
+
 TEST_F(MainWindowX11, EveryUserButtonRunsTheCommandItsTipNamesByClickAndByKey) {
   TToolBarArea& bar = *main_->ToolBar();
   TMainMenu& menu = *main_->MainMenu();

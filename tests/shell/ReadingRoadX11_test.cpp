@@ -124,6 +124,40 @@ TEST_F(ReadingRoadX11, EditNoteOpensTheReadersOwnNoteOfTheVerseAtTheCaretAndEsca
       << "the editor stayed";
 }
 
+// In a passage window the plain arrows move by verse and Ctrl with an arrow
+// steps the caret through the text, the only way the keyboard has to reach
+// a word or link inside a verse. Ctrl+Left and Ctrl+Right are also the
+// short cuts shown by Previous and Next in the window's menu; they must
+// still reach the text.
+TEST_F(ReadingRoadX11, CtrlWithLeftOrRightStepsTheCaretWithinTheVerseAndThePlainArrowsMoveByVerse) {
+  TMdiChild* passage = Begin();
+  ASSERT_NE(passage, nullptr);
+  const int32_t john3v16 = Verse(passage, "Joh 3:16");
+  ASSERT_TRUE(ClickIntoWords(passage, john3v16, QStringLiteral("loved the world")));
+  TRichBox& text = *passage->MWPBox;
+  // The caret's text position is its word's: a step within a word keeps
+  // it, so the steps go on until the caret is in the next word.
+  const auto at = [&text] { return text.CaretToSelStart(text.Caret()); };
+  const auto stepUntil = [&](const char* key, const std::function<bool()>& there) {
+    for (int step = 0; step < 12 && !there(); ++step) {
+      if (!X11::Key(QLatin1String(key))) return false;
+      (void)X11::WaitFor(there, 300);
+    }
+    return there();
+  };
+  const int start = at();
+
+  EXPECT_TRUE(stepUntil("ctrl+Right", [&] { return at() > start; }))
+      << "Ctrl+Right left the caret in its word";
+  EXPECT_EQ(passage->CurrentVerse(), john3v16) << "Ctrl+Right went on to another verse";
+  EXPECT_TRUE(stepUntil("ctrl+Left", [&] { return at() < start; })) << "Ctrl+Left did not step back";
+  EXPECT_EQ(passage->CurrentVerse(), john3v16);
+
+  ASSERT_TRUE(X11::Key(QStringLiteral("Right")));
+  EXPECT_TRUE(X11::WaitFor([&] { return passage->CurrentVerse() == john3v16 + 1; }, 5000))
+      << "Right did not go on to the next verse";
+}
+
 TEST_F(ReadingRoadX11, ASecondWindowFromTheMainWindowFollowsOnceSynchronisingIsSwitchedOn) {
   TMdiChild* first = Begin();
   ASSERT_NE(first, nullptr);
