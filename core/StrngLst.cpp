@@ -1,6 +1,5 @@
 #include "core/StrngLst.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -246,15 +245,12 @@ bool WriteAndSync(const QString& path, const QByteArray& bytes, int& failure) {
 // too, a power cut may bring the old name back. The new text is on the
 // disk by then whatever happens, so a folder that cannot be synced is
 // logged and the save stands.
-void SyncFolder(const QString& folder) {
-  errno = 0;
+void SyncFolderAfterRename(const QString& folder) {
   int failure = 0;
   if (!StepMayRun(TSaveStep::SyncFolder)) {
     failure = EIO;
   } else {
-    const int handle = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (handle < 0 || ::fsync(handle) != 0) failure = FailureNumber();
-    if (handle >= 0) ::close(handle);
+    failure = ::SyncFolder(folder);
   }
   if (failure != 0) {
     StartupLog(QStringLiteral("StrngLst.SaveToFile: Folder not synced after the rename: <") + folder +
@@ -292,7 +288,7 @@ bool SaveAttempt(const QByteArray& bytes, const QString& target, const QString& 
     QFile::remove(temporary);
     return false;
   }
-  SyncFolder(QFileInfo(target).path());
+  SyncFolderAfterRename(QFileInfo(target).path());
   if (backedUp && StepMayRun(TSaveStep::DeleteBackup)) QFile::remove(backup);
   StepMayRun(TSaveStep::Done);
   return true;
