@@ -28,6 +28,7 @@
 #include "platform/Boxes.h"
 #include "platform/PathResolver.h"
 #include "platform/Seams.h"
+#include "platform/SystemErrors.h"
 
 // ---- The program's exception --------------------------------------------
 
@@ -306,6 +307,15 @@ void VBClose(TFileRec*& handle) {
     const QString target = Platform::ResolveForCreation(name);
     if (result == 0 && ::rename(Local(written).constData(), Local(target).constData()) != 0) {
       result = CodeOfErrno(errno, 101);
+    }
+    // The file is on the disk; the rename is put there too. A folder that
+    // cannot be synced leaves the file whole under one name or the other.
+    if (result == 0) {
+      const QString folder = QFileInfo(target).path();
+      if (const int failure = SyncFolder(folder); failure != 0) {
+        StartupLog(QStringLiteral("IOLib.VBClose: Folder not synced after the rename: <") + folder +
+                   QStringLiteral("> (") + Platform::SystemErrorFromErrno(failure).text + QLatin1Char(')'));
+      }
     }
     if (result != 0) QFile::remove(written);
   } else {
@@ -675,6 +685,14 @@ bool MakeDir(const QString& folder) {
     return false;
   }
   return true;
+}
+
+int SyncFolder(const QString& localFolder) {
+  errno = 0;
+  const int handle = ::open(QFile::encodeName(localFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int failure = handle < 0 || ::fsync(handle) != 0 ? (errno != 0 ? errno : EIO) : 0;
+  if (handle >= 0) ::close(handle);
+  return failure;
 }
 
 bool MakeDir4File(const QString& fileName) {

@@ -184,6 +184,11 @@ void FinalIOLib();
 
 // ---- Directories and file names -----------------------------------------
 
+// Puts the folder's entries on the disk (a rename into it, a new file), so
+// that a power cut cannot undo them: 0, or the system's error number. The
+// folder is a local path (as the system spells it).
+int SyncFolder(const QString& localFolder);
+
 // Renames (moves) a file, replacing an existing file of the new name; a
 // change of letter case only is a plain rename. When the move fails it is
 // retried, then the file is copied and the old one deleted once the copy is

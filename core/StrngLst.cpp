@@ -241,6 +241,23 @@ bool WriteAndSync(const QString& path, const QByteArray& bytes, int& failure) {
   return ok;
 }
 
+// The rename is an entry of the folder: until the folder reaches the disk
+// too, a power cut may bring the old name back. The new text is on the
+// disk by then whatever happens, so a folder that cannot be synced is
+// logged and the save stands.
+void SyncFolderAfterRename(const QString& folder) {
+  int failure = 0;
+  if (!StepMayRun(TSaveStep::SyncFolder)) {
+    failure = EIO;
+  } else {
+    failure = ::SyncFolder(folder);
+  }
+  if (failure != 0) {
+    StartupLog(QStringLiteral("StrngLst.SaveToFile: Folder not synced after the rename: <") + folder +
+               QStringLiteral("> (") + Platform::SystemErrorFromErrno(failure).text + QLatin1Char(')'));
+  }
+}
+
 // One attempt of the save. The old file keeps its name throughout: the
 // backup is a second name for it (a hard link, or a copy where links are not
 // possible), and the new text replaces it in one rename. A crash at any
@@ -271,6 +288,7 @@ bool SaveAttempt(const QByteArray& bytes, const QString& target, const QString& 
     QFile::remove(temporary);
     return false;
   }
+  SyncFolderAfterRename(QFileInfo(target).path());
   if (backedUp && StepMayRun(TSaveStep::DeleteBackup)) QFile::remove(backup);
   StepMayRun(TSaveStep::Done);
   return true;
@@ -306,7 +324,7 @@ struct TSaveOutcome {
   bool stopped = false;   // a test hook stopped it dead, as a crash would
 };
 
-TSaveOutcome WriteSafely(const QStringList& list, const QString& fileName) {
+TSaveOutcome WriteSafely(const QByteArray& bytes, const QString& fileName) {
   TSaveOutcome outcome;
   outcome.name = CreateValidFileName(fileName);
   const QString& name = outcome.name;
@@ -326,10 +344,6 @@ TSaveOutcome WriteSafely(const QStringList& list, const QString& fileName) {
     return outcome;
   }
 
-  QStringList lines = list;
-  if (!lines.isEmpty() && lines.first() == QLatin1String("{\\rtf\\ansi"))
-    lines = ConvertStringsToUniCodeRTF(lines);
-  const QByteArray bytes = EncodeLines(lines);
   const QString temporary = QDir(folder).filePath(GetTempFileName(name));
 
   try {
@@ -350,11 +364,22 @@ TSaveOutcome WriteSafely(const QStringList& list, const QString& fileName) {
   return outcome;
 }
 
+QByteArray EncodeList(const QStringList& list) {
+  QStringList lines = list;
+  if (!lines.isEmpty() && lines.first() == QLatin1String("{\\rtf\\ansi"))
+    lines = ConvertStringsToUniCodeRTF(lines);
+  return EncodeLines(lines);
+}
+
 // The save, its failure kept for SaveFailureReason.
-TSaveOutcome SaveSafely(const QStringList& list, const QString& fileName) {
-  const TSaveOutcome outcome = WriteSafely(list, fileName);
+TSaveOutcome SaveSafely(const QByteArray& bytes, const QString& fileName) {
+  const TSaveOutcome outcome = WriteSafely(bytes, fileName);
   lastSaveFailure = outcome.saved ? 0 : outcome.failure;
   return outcome;
+}
+
+TSaveOutcome SaveSafely(const QStringList& list, const QString& fileName) {
+  return SaveSafely(EncodeList(list), fileName);
 }
 
 }  // namespace
@@ -374,6 +399,12 @@ bool SaveToFile(const QStringList& list, const QString& fileName, bool report) {
 
 bool SaveToFile(const QStringList& list, const QString& fileName, QString& problem) {
   const TSaveOutcome outcome = SaveSafely(list, fileName);
+  problem = outcome.saved ? QString() : Platform::SystemErrorFromErrno(outcome.failure).text;
+  return outcome.saved;
+}
+
+bool SaveBytesToFile(const QByteArray& bytes, const QString& fileName, QString& problem) {
+  const TSaveOutcome outcome = SaveSafely(bytes, fileName);
   problem = outcome.saved ? QString() : Platform::SystemErrorFromErrno(outcome.failure).text;
   return outcome.saved;
 }

@@ -70,6 +70,10 @@ using TCharacterTable = std::array<char16_t, 65536>;
 // caller's message; empty when saved.
 [[nodiscard]] bool SaveToFile(const QStringList& list, const QString& fileName, QString& problem);
 
+// The same safe save of bytes as they stand (a binary file), never
+// reported; problem as above.
+[[nodiscard]] bool SaveBytesToFile(const QByteArray& bytes, const QString& fileName, QString& problem);
+
 // Why the last SaveToFile could not write, in the system's words and in
 // brackets with a blank after them ("(There is not enough space on the
 // disk.) "), for the failure's report; empty when it saved.
@@ -86,7 +90,9 @@ QString SaveFailureReason();
 // with SetSafeSaveHook is asked before each step; it can let the step run,
 // make it fail as the system would, or stop the save dead there as a crash
 // would (the save then returns False at once and cleans nothing up).
-enum class TSaveStep { WriteTemporary, MakeBackup, RenameNew, DeleteBackup, Done };
+// SyncFolder puts the rename itself on the disk; its failure is logged and
+// the save stands.
+enum class TSaveStep { WriteTemporary, MakeBackup, RenameNew, SyncFolder, DeleteBackup, Done };
 enum class TSaveStepAction { Run, Fail, Crash };
 using TSafeSaveHook = std::function<TSaveStepAction(TSaveStep)>;
 void SetSafeSaveHook(TSafeSaveHook hook);  // an empty hook removes it

@@ -594,14 +594,20 @@ bool TBasicEditor::SaveLines(QStringList lines) {
   }
   const std::optional<TNoteModule> module = FindNoteModule(WorkSpace.NoteType, WorkSpace.Module);
   if (module && module->dbCode == BibleCtlFormat::kDbCompiled) return SaveCompiledNote(*module, lines);
-  const bool written = NoteTextWrite(WorkSpace.NoteType, WorkSpace.Module, WorkSpace.NoteNumber, lines,
-                                     QString(), false, true);
-  if (!written) {
+  if (!NoteTextWrite(WorkSpace.NoteType, WorkSpace.Module, WorkSpace.NoteNumber, lines, QString(), false,
+                     false)) {
     (void)ErrMsgRtn(kErrorNoteSaveFailed, windowTitle());
     NoteTextReset();
     return false;
   }
-  (void)NoteTextFlushNoteBufferAndReset();
+  // One message for a note that did not reach the disk: the file and the
+  // system's reason. The editor keeps the text as not saved.
+  if (QString problem; !NoteTextFlushNoteBuffer(problem)) {
+    (void)ErrMsgRtn(kErrorNoteSaveFailed, problem);
+    NoteTextReset();
+    return false;
+  }
+  NoteTextReset();
   return true;
 }
 

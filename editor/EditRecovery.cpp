@@ -84,22 +84,24 @@ std::optional<TRecoveredEdit> ParseRecoveredEdit(const QString& line) {
 }
 
 bool KeepForRecovery(TRecoveredEdit& edit, const QStringList& lines, QString& failure) {
-  if (!Directory_Exists(RecoveryFolder()) && !MakeDir(RecoveryFolder()))
-    return Fail(QStringLiteral("the folder cannot be made: ") + RecoveryFolder(), failure);
-  // The list names only lines whose text is on disk: text first.
+  // The list names only lines whose text is on disk: text first. The save
+  // makes the folder when it is missing and gives the system's reason when
+  // it cannot (a full disk is not a folder that cannot be made).
   edit.recoveryFile = FreeRecoveryName(edit);
   const QString file = RecoveryFilePath(edit);
-  if (!SaveToFile(lines, file, false)) return Fail(QStringLiteral("not written: ") + file, failure);
+  QString problem;
+  if (!SaveToFile(lines, file, problem))
+    return Fail(QStringLiteral("not written: ") + file + QStringLiteral(" - ") + problem, failure);
   QStringList list;
   if (File_Exists(RecoveryListPath()) && !LoadFromFileEx(list, RecoveryListPath()))
     return Fail(
         QStringLiteral("not read: ") + RecoveryListPath() + QStringLiteral("; the text is in ") + file,
         failure);
   list << FormatRecoveredEdit(edit);
-  if (!SaveToFile(list, RecoveryListPath(), false))
-    return Fail(
-        QStringLiteral("not written: ") + RecoveryListPath() + QStringLiteral("; the text is in ") + file,
-        failure);
+  if (!SaveToFile(list, RecoveryListPath(), problem))
+    return Fail(QStringLiteral("not written: ") + RecoveryListPath() + QStringLiteral(" - ") + problem +
+                    QStringLiteral("; the text is in ") + file,
+                failure);
   StartupLog(QStringLiteral("EditRecovery: unsaved text kept in ") + file);
   return true;
 }

@@ -172,11 +172,12 @@ void BldNote(const QString& name, int32_t radix, const QString& folder) {
   if (File_Exists(mapFile)) return;
   QByteArray bytes(NoteMapFormat::kPlainMapBytes + 4, '\0');
   qToLittleEndian<int32_t>(radix, bytes.data() + NoteMapFormat::kPlainMapBytes);
-  const QString local = Platform::ResolveForCreation(mapFile);
-  QFile file(local);
-  if (!(Directory_Exists(folder) || MakeDir(folder)) || !file.open(QIODevice::WriteOnly) ||
-      file.write(bytes) != bytes.size()) {
-    SignalContinue(QStringLiteral("Common:BldNote - Unable to create file: ") + mapFile);
+  // Through the safe save: a map cut short by a crash would stand as the
+  // note set's map from then on, its radix lost.
+  QString problem;
+  if (!(Directory_Exists(folder) || MakeDir(folder)) || !SaveBytesToFile(bytes, mapFile, problem)) {
+    SignalContinue(QStringLiteral("Common:BldNote - Unable to create file: ") + mapFile +
+                   (problem.isEmpty() ? QString() : QStringLiteral(" (") + problem + QLatin1Char(')')));
   }
 }
 

@@ -263,15 +263,28 @@ bool NoteTextWrite(uint8_t noteType, TNotePtr notePtr, int32_t number, QStringLi
   return true;
 }
 
-bool NoteTextFlushNoteBuffer() {
-  if (!buffer.modified) return true;
+namespace {
+
+// What a flush could not write: the notes or the map, the file and the
+// system's reason.
+struct TFlushFailure {
+  bool mapNotSaved = false;
+  QString file;
+  QString reason;
+};
+
+// The flush without a report. On a failure the lines and the mark stay, so
+// the next flush (at the latest the one at program end) tries again;
+// nothing is lost by it.
+std::optional<TFlushFailure> WriteNoteBuffer() {
+  if (!buffer.modified) return std::nullopt;
   if (buffer.fileName.isEmpty()) {
     buffer.modified = false;
-    return true;
+    return std::nullopt;
   }
-  bool saved = false;
   if (buffer.lines.isEmpty()) {
-    saved = FileDelete(buffer.fileName);
+    if (!FileDelete(buffer.fileName))
+      return TFlushFailure{false, buffer.fileName, QStringLiteral("The file could not be deleted.")};
   } else {
     for (int32_t i = 0; i < buffer.lines.size(); ++i) {
       QString& line = buffer.lines[i];
@@ -279,22 +292,44 @@ bool NoteTextFlushNoteBuffer() {
       ReportCorruptLine(i, line);
       line.prepend(QLatin1Char(' '));
     }
-    saved = MakeDir4File(buffer.fileName) && SaveToFile(buffer.lines, buffer.fileName, false);
-  }
-  if (!saved) {
-    // The lines and the mark stay, so the next flush (at the latest the one
-    // at program end) tries again; nothing is lost by this failure.
-    SignalContinue(QStringLiteral("DLLNotes.NoteTextFlushNoteBuffer: Notes not saved <") + buffer.fileName +
-                   QStringLiteral("> ") + SaveFailureReason() + InstallMessages[29]);
-    return false;
+    // The save makes a missing folder itself, and says why when it cannot.
+    QString reason;
+    if (!SaveToFile(buffer.lines, buffer.fileName, reason))
+      return TFlushFailure{false, buffer.fileName, reason};
   }
   buffer.modified = false;
-  if (buffer.noteType == NTS && !NoteMapWriteBack(buffer.noteType, buffer.notePtr)) {
-    SignalContinue(QStringLiteral("DLLNotes.NoteTextFlushNoteBuffer: Note map not saved for <") +
-                   buffer.fileName + QLatin1Char('>'));
-    return false;
+  if (buffer.noteType == NTS) {
+    QString reason;
+    if (!NoteMapWriteBack(buffer.noteType, buffer.notePtr, reason))
+      return TFlushFailure{true, buffer.fileName, reason};
   }
-  return true;
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool NoteTextFlushNoteBuffer() {
+  const std::optional<TFlushFailure> failure = WriteNoteBuffer();
+  if (!failure) return true;
+  const QString reason =
+      failure->reason.isEmpty() ? QString() : QLatin1Char('(') + failure->reason + QStringLiteral(") ");
+  if (failure->mapNotSaved) {
+    SignalContinue(QStringLiteral("DLLNotes.NoteTextFlushNoteBuffer: Note map not saved for <") +
+                   failure->file + QStringLiteral("> ") + reason);
+  } else {
+    SignalContinue(QStringLiteral("DLLNotes.NoteTextFlushNoteBuffer: Notes not saved <") + failure->file +
+                   QStringLiteral("> ") + reason + InstallMessages[29]);
+  }
+  return false;
+}
+
+bool NoteTextFlushNoteBuffer(QString& problem) {
+  const std::optional<TFlushFailure> failure = WriteNoteBuffer();
+  problem.clear();
+  if (!failure) return true;
+  problem = failure->file + QStringLiteral(" - ") +
+            (failure->mapNotSaved ? QStringLiteral("its note map not saved: ") : QString()) + failure->reason;
+  return false;
 }
 
 bool NoteTextFlushNoteBufferAndReset() {

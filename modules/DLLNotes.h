@@ -100,6 +100,10 @@ bool NoteTextWrite(uint8_t noteType, TNotePtr notePtr, int32_t number, QStringLi
 // nothing to write or everything was written; False, reported, when the
 // notes could not be saved: the buffer keeps its lines and its mark.
 bool NoteTextFlushNoteBuffer();
+// The same flush, not reported: when it fails, problem names the file and
+// gives the system's reason ("<file> - Access is denied."), for the
+// caller's one message.
+bool NoteTextFlushNoteBuffer(QString& problem);
 
 // The flush, then, when it succeeded, NoteTextReset. The flush's result.
 bool NoteTextFlushNoteBufferAndReset();

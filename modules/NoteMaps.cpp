@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "core/StrngLst.h"
 #include "core/WinSys.h"
 #include "modules/BibleCtlFormat.h"
 #include "modules/NoteCatalogue.h"
@@ -63,6 +65,24 @@ void TakeInOverrides(TNoteMapEntry& entry, const TNoteModule& module) {
   for (const TNoteOverride& changed : NoteOverrides(module)) {
     if (InsideMap(entry, changed.number)) ChangeBit(entry, changed.number, !changed.holdsText);
   }
+}
+
+// The whole map file as it stands; nothing when it cannot be read
+// (LastIOResult tells why).
+std::optional<QByteArray> ReadMapFile(const QString& path) {
+  TFileRec* file = nullptr;
+  if (!VBOpen(path, kOpenRead, file)) return std::nullopt;
+  QByteArray bytes;
+  std::array<char, kCachedMapBytes> block{};
+  int32_t count = kCachedMapBytes;
+  while (GetRec(block.data(), count, file)) {
+    bytes.append(block.data(), count);
+    count = kCachedMapBytes;
+  }
+  const bool failed = file->IOResultCode != 0;
+  VBClose(file);
+  if (failed) return std::nullopt;
+  return bytes;
 }
 
 }  // namespace
@@ -152,7 +172,8 @@ bool NoteUpdateBitMapInMemory(uint8_t noteType, TNotePtr notePtr, int32_t k, boo
   return true;
 }
 
-bool NoteMapWriteBack(uint8_t noteType, TNotePtr notePtr) {
+bool NoteMapWriteBack(uint8_t noteType, TNotePtr notePtr, QString& problem) {
+  problem.clear();
   // Only a map that is cached is written: writing a map that was never
   // loaded would put a cleared map over the file.
   if (!NoteMapp(noteType, notePtr)) return true;
@@ -160,11 +181,17 @@ bool NoteMapWriteBack(uint8_t noteType, TNotePtr notePtr) {
   if (!module || module->indexPath.isEmpty()) return false;
   // A compiled module's index belongs to the module builder.
   if (module->dbCode != 0) return true;
-  TFileRec* file = nullptr;
-  if (!VBOpen(module->indexPath, kOpenUpdate, file)) return false;
-  const bool written = PutRec(FirstEntry()->bits.data(), NoteMapFormat::kPlainMapBytes, file);
-  VBClose(file);
-  return written;
+  std::optional<QByteArray> bytes = ReadMapFile(module->indexPath);
+  if (!bytes) {
+    problem = IOResultMessage(LastIOResult);
+    return false;
+  }
+  // A new file takes the map's place whole: written over in place, a crash
+  // half way would leave bits of two versions under the map's name. What
+  // trails the bits (the rebuild's block-size code) is kept byte for byte.
+  if (bytes->size() < NoteMapFormat::kPlainMapBytes) bytes->resize(NoteMapFormat::kPlainMapBytes);
+  std::copy_n(FirstEntry()->bits.begin(), NoteMapFormat::kPlainMapBytes, bytes->begin());
+  return SaveBytesToFile(*bytes, module->indexPath, problem);
 }
 
 void NoteMapOverrideWritten(uint8_t noteType, TNotePtr notePtr, int32_t k, bool holdsText) {

@@ -57,9 +57,11 @@ bool NoteMSet(uint8_t noteType, TNotePtr notePtr, int32_t k, bool clear);
 bool NoteUpdateBitMapInMemory(uint8_t noteType, TNotePtr notePtr, int32_t k, bool clear);
 
 // Writes a cached map of a plain module back whole: the 3888 bytes of bits
-// from offset 0 of its ".Map", which must exist. Nothing happens when the
-// module's map is not cached; False when it could not be written.
-bool NoteMapWriteBack(uint8_t noteType, TNotePtr notePtr);
+// from offset 0 of its ".Map", which must exist, the rest of the file as it
+// was, through the safe save (the old map stays whole until the new one is
+// on the disk). Nothing happens when the module's map is not cached; False
+// when it could not be written, with the system's reason in `problem`.
+bool NoteMapWriteBack(uint8_t noteType, TNotePtr notePtr, QString& problem);
 
 // A compiled module's index is the builder's and is never written: a note
 // changed by an override file (modules/NoteFiles.h) counts as there when

@@ -276,11 +276,13 @@ TEST_F(TextFileTest, AnInterruptedSaveNeverLosesTheFile) {
       {TSaveStep::WriteTemporary, TSaveStepAction::Crash, false, false},
       {TSaveStep::MakeBackup, TSaveStepAction::Crash, false, false},
       {TSaveStep::RenameNew, TSaveStepAction::Crash, false, false},
+      {TSaveStep::SyncFolder, TSaveStepAction::Crash, false, true},
       {TSaveStep::DeleteBackup, TSaveStepAction::Crash, false, true},
       {TSaveStep::Done, TSaveStepAction::Crash, false, true},
       {TSaveStep::WriteTemporary, TSaveStepAction::Fail, false, false},
       {TSaveStep::MakeBackup, TSaveStepAction::Fail, true, true},
       {TSaveStep::RenameNew, TSaveStepAction::Fail, false, false},
+      {TSaveStep::SyncFolder, TSaveStepAction::Fail, true, true},
       {TSaveStep::DeleteBackup, TSaveStepAction::Fail, true, true},
   };
   int caseNumber = 0;
@@ -311,6 +313,28 @@ TEST_F(TextFileTest, AnInterruptedSaveNeverLosesTheFile) {
     EXPECT_EQ(loaded, newText);
     EXPECT_FALSE(QFile::exists(name + QStringLiteral(".Bak")));
   }
+}
+
+// The rename is put on the disk by syncing the folder. The text is safe
+// before that, so a folder that cannot be synced is logged, not a failure.
+TEST_F(TextFileTest, AFolderThatCannotBeSyncedAfterTheRenameIsLoggedAndTheSaveStands) {
+  Write(QStringLiteral("S.Txt"), "old\r\n");
+  int syncs = 0;
+  SetSafeSaveHook([&syncs](TSaveStep step) {
+    if (step != TSaveStep::SyncFolder) return TSaveStepAction::Run;
+    ++syncs;
+    return TSaveStepAction::Fail;
+  });
+  EXPECT_TRUE(SaveToFile({QStringLiteral("new")}, Path(QStringLiteral("S.Txt"))));
+  SetSafeSaveHook({});
+  EXPECT_EQ(syncs, 1) << "once, after the rename";
+  EXPECT_EQ(Bytes(QStringLiteral("S.Txt")), QByteArray("new\r\n"));
+  EXPECT_TRUE(capture.boxes.shown.empty());
+  EXPECT_TRUE(SaveFailureReason().isEmpty());
+  ASSERT_FALSE(capture.LogLines().isEmpty());
+  EXPECT_TRUE(capture.LogLines().last().startsWith(
+      QStringLiteral("StrngLst.SaveToFile: Folder not synced after the rename: <")))
+      << capture.LogLines().last().toStdString();
 }
 
 TEST_F(TextFileTest, OneFailedAttemptIsRetried) {

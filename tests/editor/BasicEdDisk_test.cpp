@@ -6,13 +6,16 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <cerrno>
 
 #include "core/StrngLst.h"
 #include "editor/BasicEdGui.h"
 #include "editor/MBCntrlGui.h"
 #include "platform/Boxes.h"
+#include "platform/SystemErrors.h"
 #include "tests/editor/EditorFixture.h"
 
 namespace {
@@ -140,6 +143,46 @@ TEST_F(EditorDiskTest, AFileDeletedMeanwhileIsToldAndItsTextSavedAgainAtTheClose
   Settle();
   EXPECT_EQ(Boxes().size(), 1) << "the save question, nothing more";
   EXPECT_EQ(OnDisk(), (QStringList{QStringLiteral("Grace and peace"), QStringLiteral("to you")}));
+}
+
+// Another program replaced the file's folder (deleted it and made it
+// again), so the file went with it, and the save fails too: the save tells
+// its own reason, and the look that follows tells once that the file went,
+// which that reason does not say. Once saving works, the text is written
+// without further questions.
+TEST_F(EditorDiskTest, AFailedSaveIntoAReplacedFolderAndTheFileThatWentAreEachToldOnce) {
+  const QString folder = root + QStringLiteral("Replaced/");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  path = folder + QStringLiteral("Psalm.txt");
+  OtherProgramWrites("Praise\r\n");
+  TBasicEditor* psalm = BasicEditorFormInit(nullptr, ntUndefined, -1, -1, path, QString(), 0, 0, rmNone);
+  ASSERT_NE(psalm, nullptr);
+  Settle();
+  (void)Boxes();
+  MemoSetLines(psalm->MwpBox, {QStringLiteral("Praise the Lord")});
+  ASSERT_TRUE(QDir(folder).removeRecursively());
+  ASSERT_TRUE(QDir().mkpath(folder));
+
+  SetSafeSaveHook([](TSaveStep step) {
+    return step == TSaveStep::WriteTemporary ? TSaveStepAction::Fail : TSaveStepAction::Run;
+  });
+  EXPECT_FALSE(psalm->TBSaveClick());
+  SetSafeSaveHook({});
+  QStringList boxes = Boxes();
+  ASSERT_EQ(boxes.size(), 1) << boxes.join(u'|').toStdString();
+  EXPECT_TRUE(boxes[0].contains(path + QStringLiteral(" - ") + Platform::SystemErrorFromErrno(EIO).text))
+      << boxes[0].toStdString();
+
+  psalm->CheckFileOnDisk();
+  boxes = Boxes();
+  ASSERT_EQ(boxes.size(), 1) << boxes.join(u'|').toStdString();
+  EXPECT_TRUE(boxes[0].contains(path + QStringLiteral(" is no longer there"))) << boxes[0].toStdString();
+  psalm->CheckFileOnDisk();
+  EXPECT_TRUE(Boxes().isEmpty()) << "told once";
+
+  EXPECT_TRUE(psalm->TBSaveClick());
+  EXPECT_TRUE(Boxes().isEmpty());
+  EXPECT_EQ(OnDisk(), QStringList{QStringLiteral("Praise the Lord")});
 }
 
 // The editor's own saves, and a file only touched, are no other program's

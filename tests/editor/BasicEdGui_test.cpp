@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
+#include <cerrno>
 
 #include "compiler/BMBldMod.h"
 #include "core/MdiLink.h"
@@ -39,7 +40,9 @@
 #include "editor/EditCheck.h"
 #include "editor/MBCntrl.h"
 #include "editor/MBCntrlGui.h"
+#include "modules/NoteFiles.h"
 #include "platform/Boxes.h"
+#include "platform/SystemErrors.h"
 #include "platform/WindowMessages.h"
 #include "tests/editor/EditorFixture.h"
 #include "tests/support/AccessKeys.h"
@@ -305,6 +308,43 @@ TEST_F(BasicEditorTest, ASaveThatFailsAtAnyStepKeepsTheEditorOpenWithItsText) {
   }
   SetSafeSaveHook({});
   EXPECT_GE(failures, 2) << "writing the new text and putting it in place can fail";
+}
+
+// A note that cannot be written is told once, with its file and the
+// system's reason; the text stays in the editor as not saved, so closing
+// asks again.
+TEST_F(BasicEditorTest, ANoteThatCannotBeWrittenIsToldOnceWithItsFileAndTheReason) {
+  QStringList note = {QStringLiteral("Grace")};
+  ASSERT_TRUE(NoteTextWrite(TPC, 0, 7, note, QString(), false, true));
+  const QString file = NotePth(TPC, 0, 7);
+  TBasicEditor* editor = BasicEditorFormInit(nullptr, TPC, 0, 7, QString(), QString(), 0, 0, rmNone);
+  ASSERT_NE(editor, nullptr);
+  MemoSetLines(editor->MwpBox, {QStringLiteral("Grace and peace")});
+  capture.boxes.shown.clear();
+  SetSafeSaveHook([](TSaveStep step) {
+    return step == TSaveStep::WriteTemporary ? TSaveStepAction::Fail : TSaveStepAction::Run;
+  });
+  EXPECT_FALSE(editor->TBSaveClick());
+  Settle();
+  SetSafeSaveHook({});
+  ASSERT_EQ(capture.boxes.shown.size(), 1u) << capture.BoxTexts().join(u'|').toStdString();
+  const QString& told = capture.boxes.shown[0].text;
+  EXPECT_TRUE(told.contains(QStringLiteral("ErrorNoteSaveFailed"))) << told.toStdString();
+  EXPECT_TRUE(told.contains(file + QStringLiteral(" - ") + Platform::SystemErrorFromErrno(EIO).text))
+      << told.toStdString();
+  EXPECT_EQ(editor->Lines(), QStringList{QStringLiteral("Grace and peace")});
+  QStringList onDisk;
+  ASSERT_TRUE(NoteRead(TPC, 0, 7, onDisk));
+  EXPECT_EQ(onDisk, QStringList{QStringLiteral("Grace")});
+
+  capture.boxes.shown.clear();
+  capture.boxes.answers = {Platform::kAnswerYes};
+  EXPECT_TRUE(editor->close());
+  Settle();
+  ASSERT_EQ(capture.boxes.shown.size(), 1u);
+  EXPECT_TRUE(capture.boxes.shown[0].text.contains(QStringLiteral("QueryEditDataChanged")));
+  ASSERT_TRUE(NoteRead(TPC, 0, 7, onDisk));
+  EXPECT_EQ(onDisk, QStringList{QStringLiteral("Grace and peace")});
 }
 
 // The program's end closes every editor in turn, each behind the main

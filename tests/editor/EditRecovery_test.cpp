@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QTemporaryDir>
+#include <cerrno>
 
 #include "core/QelTypes.h"
 #include "core/StrngLst.h"
 #include "core/WinSys.h"
+#include "platform/SystemErrors.h"
+#include "tests/core/ErrorCapture.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -112,13 +115,47 @@ TEST_F(EditRecoveryTest, ADamagedListIsSetAsideAndNothingOfItIsTaken) {
   EXPECT_TRUE(again.edits.empty() && again.setAside.isEmpty());
 }
 
-TEST_F(EditRecoveryTest, AFolderThatCannotBeMadeIsAFailureNamingIt) {
-  // A file where the folder must go.
-  ASSERT_TRUE(TestSupport::WriteAll(UDPath + QStringLiteral("Recovered"), "in the way"));
-  TRecoveredEdit edit = Note(QStringLiteral("Topics"), 1);
-  QString failure;
-  EXPECT_FALSE(KeepForRecovery(edit, {QStringLiteral("text")}, failure));
-  EXPECT_TRUE(failure.contains(RecoveryFolder())) << failure.toStdString();
+// A text that cannot be kept says which file and the system's own reason,
+// in the one message the editor shows: a full disk or a failing device is
+// not told as a folder that cannot be made.
+TEST_F(EditRecoveryTest, AFailureNamesTheFileAndGivesTheSystemsReasonInOneMessage) {
+  struct Case {
+    const char* what;
+    bool folderBlocked;  // a file where the folder must go
+    int savesBefore;     // else the saves after this many fail
+    int reason;          // the system's error number told
+    bool listNamed;      // the list is the file named, else the text's file
+  };
+  const Case cases[] = {
+      {"a file in the folder's place", true, 0, ENOTDIR, false},
+      {"the text's file", false, 0, EIO, false},
+      {"its place in the list", false, 1, EIO, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ErrorCapture capture;
+    ASSERT_TRUE(QDir(RecoveryFolder()).removeRecursively());
+    (void)QFile::remove(UDPath + QStringLiteral("Recovered"));
+    if (c.folderBlocked) {
+      ASSERT_TRUE(TestSupport::WriteAll(UDPath + QStringLiteral("Recovered"), "in the way"));
+    } else {
+      SetSafeSaveHook([&c, saved = 0](TSaveStep step) mutable {
+        if (step == TSaveStep::Done) ++saved;
+        return step == TSaveStep::WriteTemporary && saved >= c.savesBefore ? TSaveStepAction::Fail
+                                                                           : TSaveStepAction::Run;
+      });
+    }
+    TRecoveredEdit edit = Note(QStringLiteral("Topics"), 1);
+    QString failure;
+    EXPECT_FALSE(KeepForRecovery(edit, {QStringLiteral("text")}, failure));
+    SetSafeSaveHook({});
+    const QString named = c.listNamed ? RecoveryListPath() : RecoveryFilePath(edit);
+    EXPECT_TRUE(
+        failure.contains(named + QStringLiteral(" - ") + Platform::SystemErrorFromErrno(c.reason).text))
+        << failure.toStdString();
+    EXPECT_FALSE(failure.contains(QStringLiteral("cannot be made"))) << failure.toStdString();
+    EXPECT_TRUE(capture.boxes.shown.empty()) << capture.BoxTexts().join(u'|').toStdString();
+  }
 }
 
 }  // namespace

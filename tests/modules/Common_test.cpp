@@ -12,8 +12,10 @@
 #include "core/DLLMisc.h"
 #include "core/MdiLink.h"
 #include "core/Msgs.h"
+#include "core/StrngLst.h"
 #include "modules/BibleCtl.h"
 #include "modules/DLLCalls.h"
+#include "modules/NoteMapFormat.h"
 #include "tests/core/ErrorCapture.h"
 #include "tests/modules/NoteFixture.h"
 
@@ -23,6 +25,23 @@ using TestSupport::NoteStoreTest;
 using TestSupport::ReadAll;
 
 class CommonNotes : public NoteStoreTest {};
+
+// A new note set's map is put in place whole: a crash while it is written
+// leaves none, so the next start makes it again, radix and all.
+TEST_F(CommonNotes, ANewNoteSetsMapIsThereWholeOrNotAtAll) {
+  const QString map = root + QStringLiteral("Study.Map");
+  SetSafeSaveHook([](TSaveStep step) {
+    return step == TSaveStep::RenameNew ? TSaveStepAction::Crash : TSaveStepAction::Run;
+  });
+  BldNote(QStringLiteral("Study"), 80, root);
+  SetSafeSaveHook({});
+  EXPECT_FALSE(QFile::exists(map));
+
+  BldNote(QStringLiteral("Study"), 80, root);
+  QByteArray expected(NoteMapFormat::kPlainMapBytes, '\0');
+  expected.append(QByteArray("\x50\0\0\0", 4));
+  EXPECT_EQ(TestSupport::ReadAll(map), expected);
+}
 
 TEST_F(CommonNotes, NoteFileNamesListTheControlFileFirst) {
   AddPlain(TPC, 0, QStringLiteral("Study"));

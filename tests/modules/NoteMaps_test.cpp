@@ -1,6 +1,7 @@
 // The bit maps of existing notes in memory and on disk.
 #include "modules/NoteMaps.h"
 
+#include "core/StrngLst.h"
 #include "modules/DLLCalls.h"
 #include "tests/modules/NoteFixture.h"
 
@@ -84,10 +85,43 @@ TEST_F(NoteMaps, AnUncachedMapIsWrittenAtOnceACachedOneAtTheFlush) {
   EXPECT_TRUE(NoteUpdateBitMapInMemory(NTS, 0, 2, false));
   EXPECT_EQ(uint8_t(ReadAll(notes.indexPath)[0]), 0x80) << "second change: memory only";
   EXPECT_TRUE(Test(NTS, 0, 2));
-  EXPECT_TRUE(NoteMapWriteBack(NTS, 0));
+  QString problem;
+  EXPECT_TRUE(NoteMapWriteBack(NTS, 0, problem)) << problem.toStdString();
   const QByteArray bytes = ReadAll(notes.indexPath);
   EXPECT_EQ(bytes.size(), NoteMapFormat::kPlainMapBytes);
   EXPECT_EQ(uint8_t(bytes[0]), 0xC0);
+}
+
+// The flush puts a new map in the old one's place: a crash or a failure on
+// the way leaves the whole old map, never bits of two versions, and what
+// trails the bits (the rebuild's block-size code) is kept byte for byte.
+TEST_F(NoteMaps, AWriteBackReplacesTheMapWholeAndKeepsWhatTrailsTheBits) {
+  const TNoteModule notes = AddPlain(NTS, 0, QStringLiteral("Notes"));
+  QByteArray old(NoteMapFormat::kPlainMapBytes, '\0');
+  old[0] = char(0x80);
+  old[NoteMapFormat::kPlainMapBytes - 1] = char(0x01);
+  old.append(char(0x50)).append(char(0));
+  for (const TSaveStep failing : {TSaveStep::WriteTemporary, TSaveStep::RenameNew}) {
+    for (const TSaveStepAction action : {TSaveStepAction::Fail, TSaveStepAction::Crash}) {
+      SCOPED_TRACE(testing::Message() << static_cast<int>(failing) << " " << static_cast<int>(action));
+      WriteMap(notes.indexPath, old);
+      NoteMapClear();
+      ASSERT_TRUE(NoteUpdateBitMapInMemory(NTS, 0, 1, false));
+      ASSERT_TRUE(NoteUpdateBitMapInMemory(NTS, 0, 2, false));
+      SetSafeSaveHook(
+          [failing, action](TSaveStep step) { return step == failing ? action : TSaveStepAction::Run; });
+      QString problem;
+      EXPECT_FALSE(NoteMapWriteBack(NTS, 0, problem));
+      SetSafeSaveHook({});
+      EXPECT_FALSE(problem.isEmpty());
+      EXPECT_EQ(ReadAll(notes.indexPath), old);
+    }
+  }
+  QString problem;
+  EXPECT_TRUE(NoteMapWriteBack(NTS, 0, problem)) << problem.toStdString();
+  QByteArray expected = old;
+  expected[0] = char(0xC0);
+  EXPECT_EQ(ReadAll(notes.indexPath), expected);
 }
 
 TEST_F(NoteMaps, NumbersBeyondTheMapAreRefusedAndReported) {
