@@ -131,10 +131,12 @@ TEST_F(LongSession, GoToPassageTwoHundredTimesKeepsTheHistoriesBounded) {
   TMdiChild* passage = Begin();
   ASSERT_NE(passage, nullptr);
   const QPointer<TMdiChild> watched(passage);
-  const Footprint before = Footprint::Now();
+  // Taken once the history is full: from then on nothing may grow.
+  Footprint before;
   QAction* goTo = main_->MainMenu()->Item(QStringLiteral("ViewPassage"));
   std::vector<int32_t> visited;
   for (int n = 0; n < 200; ++n) {
+    if (n == 20) before = Footprint::Now();
     const QString reference = QStringLiteral("Psalm %1:1").arg(1 + n % 150);
     bool walked = false;
     InDialog<TShowPass>(
@@ -155,6 +157,9 @@ TEST_F(LongSession, GoToPassageTwoHundredTimesKeepsTheHistoriesBounded) {
   const Footprint after = Footprint::Now();
   Report("200 Go to Passage", before, after);
   EXPECT_EQ(ShownTextWindows().size(), 1);
+  EXPECT_LE(after.files, before.files);
+  EXPECT_LE(after.widgets, before.widgets);
+  EXPECT_LE(after.objects, before.objects);
   EXPECT_EQ(passage->NoteStack.size(), 10u);
   EXPECT_EQ(KeyEntries(ktVSN).size(), kKeyHistoryLength);
   // Esc goes back through the places just left, newest first.
