@@ -75,6 +75,14 @@ bool IsByteOrderMarkOnly(const QByteArray& bytes) {
   return bytes == kUtf8Bom || bytes == kUtf16LeBom || bytes == kUtf16BeBom;
 }
 
+// True when the file holds bytes but the list no text: a file of nothing but
+// a byte-order mark is an empty text, not a damaged one.
+bool LostItsText(const QStringList& list, const QString& fileName) {
+  if (!list.isEmpty() || FileLength(fileName) < 1) return false;
+  const std::optional<QByteArray> bytes = ReadWholeFile(fileName);
+  return !(bytes && IsByteOrderMarkOnly(*bytes));
+}
+
 void ReportNotLoaded(const QString& name) {
   SignalContinue(QStringLiteral("StrngLst.LoadFromFile: File not loaded: ") + name);
 }
@@ -94,25 +102,28 @@ bool LoadFromFileEx(QStringList& list, const QString& fileName) {
 }
 
 bool LoadFromFileCheck(const QStringList& list, const QString& fileName) {
-  if (!list.isEmpty() || FileLength(fileName) < 1) return true;
-  // A file that holds nothing but a byte-order mark is an empty text.
-  const std::optional<QByteArray> bytes = ReadWholeFile(fileName);
-  if (bytes && IsByteOrderMarkOnly(*bytes)) return true;
+  if (!LostItsText(list, fileName)) return true;
   ReportNotLoaded(fileName);
   return false;
 }
 
-bool LoadFromFile(QStringList& list, const QString& fileName, bool /*report*/) {
-  const QString name = CreateValidFileName(fileName);
+namespace {
+
+enum class TLoadOutcome { Loaded, Missing, Unreadable, NoText };
+
+// LoadFromFile's steps without a report. readError: the system's error
+// number when the file could not be read.
+TLoadOutcome LoadText(QStringList& list, const QString& name, int& readError) {
   list.clear();
-  if (!File_Exists(name)) return false;
+  if (!File_Exists(name)) return TLoadOutcome::Missing;
+  errno = 0;
   const std::optional<QByteArray> bytes = ReadWholeFile(name);
   if (!bytes) {
-    ReportNotLoaded(name);
-    return false;
+    readError = errno != 0 ? errno : EIO;
+    return TLoadOutcome::Unreadable;
   }
   list = SplitLines(DecodeText(*bytes));
-  if (!LoadFromFileCheck(list, name)) return false;
+  if (LostItsText(list, name)) return TLoadOutcome::NoText;
 
   // Files from DOS editors end in a Ctrl-Z.
   if (!list.isEmpty()) {
@@ -130,7 +141,27 @@ bool LoadFromFile(QStringList& list, const QString& fileName, bool /*report*/) {
       suffix.compare(QLatin1String("Txt"), Qt::CaseInsensitive) != 0) {
     list = ExtendedAnsiToUnicode(list);
   }
-  return true;
+  return TLoadOutcome::Loaded;
+}
+
+}  // namespace
+
+bool LoadFromFile(QStringList& list, const QString& fileName, bool /*report*/) {
+  const QString name = CreateValidFileName(fileName);
+  int readError = 0;
+  const TLoadOutcome outcome = LoadText(list, name, readError);
+  if (outcome == TLoadOutcome::Unreadable || outcome == TLoadOutcome::NoText) ReportNotLoaded(name);
+  return outcome == TLoadOutcome::Loaded;
+}
+
+bool LoadFromFile(QStringList& list, const QString& fileName, QString& problem) {
+  int readError = 0;
+  const TLoadOutcome outcome = LoadText(list, CreateValidFileName(fileName), readError);
+  problem.clear();
+  if (outcome == TLoadOutcome::Missing) problem = QStringLiteral("The file does not exist.");
+  if (outcome == TLoadOutcome::Unreadable) problem = Platform::SystemErrorFromErrno(readError).text;
+  if (outcome == TLoadOutcome::NoText) problem = QStringLiteral("The file holds no readable text.");
+  return outcome == TLoadOutcome::Loaded;
 }
 
 bool LoadFromFileRaw(QStringList& list, const QString& fileName, const TCharacterTable& table) {

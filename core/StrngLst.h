@@ -29,6 +29,10 @@
 // is kept for the callers that pass it; no failure before the open is left
 // unreported or reported because of it.
 [[nodiscard]] bool LoadFromFile(QStringList& list, const QString& fileName, bool report = false);
+// The same load, not reported: when it fails, problem gives the reason
+// (the system's, when the file could not be read), for the caller's one
+// message.
+[[nodiscard]] bool LoadFromFile(QStringList& list, const QString& fileName, QString& problem);
 
 // As LoadFromFile without the Ctrl-Z and typography steps.
 [[nodiscard]] bool LoadFromFileEx(QStringList& list, const QString& fileName);

@@ -594,15 +594,17 @@ bool TBasicEditor::SaveLines(QStringList lines) {
   }
   const std::optional<TNoteModule> module = FindNoteModule(WorkSpace.NoteType, WorkSpace.Module);
   if (module && module->dbCode == BibleCtlFormat::kDbCompiled) return SaveCompiledNote(*module, lines);
+  // One message for a note that did not reach the disk: the file and the
+  // system's reason. The editor keeps the text as not saved. When another
+  // note file the buffer holds could not be written first, its changes stay
+  // in the buffer for the next flush rather than being dropped here.
+  QString problem;
   if (!NoteTextWrite(WorkSpace.NoteType, WorkSpace.Module, WorkSpace.NoteNumber, lines, QString(), false,
-                     false)) {
-    (void)ErrMsgRtn(kErrorNoteSaveFailed, windowTitle());
-    NoteTextReset();
+                     problem)) {
+    (void)ErrMsgRtn(kErrorNoteSaveFailed, problem.isEmpty() ? windowTitle() : problem);
     return false;
   }
-  // One message for a note that did not reach the disk: the file and the
-  // system's reason. The editor keeps the text as not saved.
-  if (QString problem; !NoteTextFlushNoteBuffer(problem)) {
+  if (!NoteTextFlushNoteBuffer(problem)) {
     (void)ErrMsgRtn(kErrorNoteSaveFailed, problem);
     NoteTextReset();
     return false;

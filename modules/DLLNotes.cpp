@@ -122,12 +122,19 @@ void NoteTextReset() {
   buffer.lines.clear();
 }
 
-bool NoteTextLoad(uint8_t noteType, TNotePtr notePtr, int32_t number) {
+namespace {
+
+// NoteTextLoad. With `report` each failure is reported here; without, none
+// is, and problem names the file and the reason for the caller's one message.
+bool LoadNoteBuffer(uint8_t noteType, TNotePtr notePtr, int32_t number, bool report, QString& problem) {
+  problem.clear();
   if (buffer.noteType == noteType && buffer.notePtr == notePtr && !buffer.fileName.isEmpty() &&
       buffer.low <= number && number <= buffer.high)
     return true;
-  // The buffer moves to another file only once its changes are on disk.
-  if (!NoteTextFlushNoteBufferAndReset()) return false;
+  // The buffer moves to another file only once its changes are on disk; a
+  // buffer that cannot be written keeps its lines for the next flush.
+  if (report ? !NoteTextFlushNoteBuffer() : !NoteTextFlushNoteBuffer(problem)) return false;
+  NoteTextReset();
   const QString path = NotePth(noteType, notePtr, number);
   if (path.isEmpty()) return false;
   buffer.noteType = noteType;
@@ -136,7 +143,11 @@ bool NoteTextLoad(uint8_t noteType, TNotePtr notePtr, int32_t number) {
   buffer.low = CurrentNote.low;
   buffer.high = CurrentNote.high;
   if (File_Exists(path)) {
-    if (!LoadFromFile(buffer.lines, path, true)) {
+    QString reason;
+    const bool loaded =
+        report ? LoadFromFile(buffer.lines, path, true) : LoadFromFile(buffer.lines, path, reason);
+    if (!loaded) {
+      if (!report) problem = path + QStringLiteral(" - ") + reason;
       NoteTextReset();
       return false;
     }
@@ -147,6 +158,13 @@ bool NoteTextLoad(uint8_t noteType, TNotePtr notePtr, int32_t number) {
   buffer.lastFound = -1;
   buffer.searchPosition = 0;
   return true;
+}
+
+}  // namespace
+
+bool NoteTextLoad(uint8_t noteType, TNotePtr notePtr, int32_t number) {
+  QString unused;
+  return LoadNoteBuffer(noteType, notePtr, number, true, unused);
 }
 
 int32_t NoteTextFind(int32_t number) {
@@ -207,10 +225,11 @@ bool NoteTextRead(uint8_t noteType, TNotePtr notePtr, int32_t number, QStringLis
   return true;
 }
 
-bool NoteTextWrite(uint8_t noteType, TNotePtr notePtr, int32_t number, QStringList& lines,
-                   const QString& headerText, bool append, bool flush) {
-  if (noteType == NTS) number = NoteMap(noteType, notePtr, number);
-  if (!NoteTextLoad(noteType, notePtr, number)) return false;
+namespace {
+
+// Puts one note into the buffer, which holds its file.
+void PutNoteIntoBuffer(uint8_t noteType, TNotePtr notePtr, int32_t number, QStringList& lines,
+                       const QString& headerText, bool append) {
   (void)NotePth(noteType, notePtr, number);  // the key and name of the header
   // The lines are tidied before anything is decided on them, so that lines
   // that tidy away to nothing delete the note rather than leave a header
@@ -259,7 +278,24 @@ bool NoteTextWrite(uint8_t noteType, TNotePtr notePtr, int32_t number, QStringLi
     if (noteType == NTS) (void)NoteUpdateBitMapInMemory(noteType, notePtr, number, bodyAfter == 0);
   }
   buffer.lastFound = -1;
+}
+
+}  // namespace
+
+bool NoteTextWrite(uint8_t noteType, TNotePtr notePtr, int32_t number, QStringList& lines,
+                   const QString& headerText, bool append, bool flush) {
+  if (noteType == NTS) number = NoteMap(noteType, notePtr, number);
+  if (!NoteTextLoad(noteType, notePtr, number)) return false;
+  PutNoteIntoBuffer(noteType, notePtr, number, lines, headerText, append);
   if (flush) return NoteTextFlushNoteBuffer();
+  return true;
+}
+
+bool NoteTextWrite(uint8_t noteType, TNotePtr notePtr, int32_t number, QStringList& lines,
+                   const QString& headerText, bool append, QString& problem) {
+  if (noteType == NTS) number = NoteMap(noteType, notePtr, number);
+  if (!LoadNoteBuffer(noteType, notePtr, number, false, problem)) return false;
+  PutNoteIntoBuffer(noteType, notePtr, number, lines, headerText, append);
   return true;
 }
 

@@ -94,6 +94,13 @@ bool NoteTextRead(uint8_t noteType, TNotePtr notePtr, int32_t number, QStringLis
 // could not be loaded; else True, or the flush's result with `flush`.
 bool NoteTextWrite(uint8_t noteType, TNotePtr notePtr, int32_t number, QStringList& lines,
                    const QString& headerText, bool append, bool flush);
+// The same write without the flush, not reported: when the buffer cannot
+// take the note's file (its own changes to another file cannot be written,
+// or the file cannot be loaded), problem names the file and gives the reason
+// ("<file> - Access is denied."), for the caller's one message. The buffer's
+// unsaved changes stay in it for the next flush.
+bool NoteTextWrite(uint8_t noteType, TNotePtr notePtr, int32_t number, QStringList& lines,
+                   const QString& headerText, bool append, QString& problem);
 
 // Writes the buffer back when it has changes (an empty buffer deletes its
 // file) and, for verse notes, the module's bit map. True when there was

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDialog>
+#include <QFile>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -343,6 +344,92 @@ TEST_F(BasicEditorTest, ANoteThatCannotBeWrittenIsToldOnceWithItsFileAndTheReaso
   Settle();
   ASSERT_EQ(capture.boxes.shown.size(), 1u);
   EXPECT_TRUE(capture.boxes.shown[0].text.contains(QStringLiteral("QueryEditDataChanged")));
+  ASSERT_TRUE(NoteRead(TPC, 0, 7, onDisk));
+  EXPECT_EQ(onDisk, QStringList{QStringLiteral("Grace and peace")});
+}
+
+// A save that must first write another note file the buffer holds, and
+// cannot, is told once with that file and the reason. Nothing is dropped:
+// the other file's change waits in the buffer for the next flush, and the
+// editor keeps its text as not saved, so closing asks again.
+TEST_F(BasicEditorTest, ASaveBehindAnotherNoteFileThatCannotBeWrittenIsToldOnce) {
+  QStringList note = {QStringLiteral("Grace")};
+  ASSERT_TRUE(NoteTextWrite(TPC, 0, 7, note, QString(), false, true));
+  TBasicEditor* editor = BasicEditorFormInit(nullptr, TPC, 0, 7, QString(), QString(), 0, 0, rmNone);
+  ASSERT_NE(editor, nullptr);
+  MemoSetLines(editor->MwpBox, {QStringLiteral("Grace and peace")});
+  QStringList other = {QStringLiteral("Mercy")};
+  ASSERT_TRUE(NoteTextWrite(TPC, 0, 207, other, QString(), false, false));
+  const QString otherFile = NotePth(TPC, 0, 207);
+  ASSERT_NE(otherFile, NotePth(TPC, 0, 7)) << "the two notes must live in different files";
+
+  capture.boxes.shown.clear();
+  SetSafeSaveHook([](TSaveStep step) {
+    return step == TSaveStep::WriteTemporary ? TSaveStepAction::Fail : TSaveStepAction::Run;
+  });
+  EXPECT_FALSE(editor->TBSaveClick());
+  Settle();
+  SetSafeSaveHook({});
+  ASSERT_EQ(capture.boxes.shown.size(), 1u) << capture.BoxTexts().join(u'|').toStdString();
+  const QString& told = capture.boxes.shown[0].text;
+  EXPECT_TRUE(told.contains(QStringLiteral("ErrorNoteSaveFailed"))) << told.toStdString();
+  EXPECT_TRUE(told.contains(otherFile + QStringLiteral(" - ") + Platform::SystemErrorFromErrno(EIO).text))
+      << told.toStdString();
+  EXPECT_EQ(editor->Lines(), QStringList{QStringLiteral("Grace and peace")});
+  EXPECT_TRUE(NoteBuffer().modified);
+  EXPECT_EQ(NoteBuffer().fileName, otherFile);
+
+  ASSERT_TRUE(NoteTextFlushNoteBuffer());
+  QStringList onDisk;
+  ASSERT_TRUE(NoteRead(TPC, 0, 207, onDisk));
+  EXPECT_EQ(onDisk, QStringList{QStringLiteral("Mercy")});
+  ASSERT_TRUE(NoteRead(TPC, 0, 7, onDisk));
+  EXPECT_EQ(onDisk, QStringList{QStringLiteral("Grace")});
+
+  capture.boxes.shown.clear();
+  capture.boxes.answers = {Platform::kAnswerYes};
+  EXPECT_TRUE(editor->close());
+  Settle();
+  ASSERT_EQ(capture.boxes.shown.size(), 1u);
+  EXPECT_TRUE(capture.boxes.shown[0].text.contains(QStringLiteral("QueryEditDataChanged")));
+  ASSERT_TRUE(NoteRead(TPC, 0, 7, onDisk));
+  EXPECT_EQ(onDisk, QStringList{QStringLiteral("Grace and peace")});
+}
+
+// A note file that cannot be read when the save loads it is told once, with
+// the file and the system's reason; the editor keeps its text as not saved.
+TEST_F(BasicEditorTest, ASaveWhoseNoteFileCannotBeReadIsToldOnce) {
+  QStringList note = {QStringLiteral("Grace")};
+  ASSERT_TRUE(NoteTextWrite(TPC, 0, 7, note, QString(), false, true));
+  const QString file = NotePth(TPC, 0, 7);
+  TBasicEditor* editor = BasicEditorFormInit(nullptr, TPC, 0, 7, QString(), QString(), 0, 0, rmNone);
+  ASSERT_NE(editor, nullptr);
+  MemoSetLines(editor->MwpBox, {QStringLiteral("Grace and peace")});
+  // Even the superuser cannot read the start of a process's memory: the
+  // file stands in for one on a failing disk.
+  NoteTextReset();
+  const QString kept = file + QStringLiteral(".kept");
+  ASSERT_TRUE(QFile::rename(file, kept));
+  ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/mem"), file));
+
+  capture.boxes.shown.clear();
+  EXPECT_FALSE(editor->TBSaveClick());
+  Settle();
+  ASSERT_TRUE(QFile::remove(file));
+  ASSERT_TRUE(QFile::rename(kept, file));
+  ASSERT_EQ(capture.boxes.shown.size(), 1u) << capture.BoxTexts().join(u'|').toStdString();
+  const QString& told = capture.boxes.shown[0].text;
+  EXPECT_TRUE(told.contains(QStringLiteral("ErrorNoteSaveFailed"))) << told.toStdString();
+  EXPECT_TRUE(told.contains(file + QStringLiteral(" - ") + Platform::SystemErrorFromErrno(EIO).text))
+      << told.toStdString();
+  EXPECT_EQ(editor->Lines(), QStringList{QStringLiteral("Grace and peace")});
+  EXPECT_FALSE(NoteBuffer().modified);
+
+  capture.boxes.shown.clear();
+  capture.boxes.answers = {Platform::kAnswerYes};
+  EXPECT_TRUE(editor->close());
+  Settle();
+  QStringList onDisk;
   ASSERT_TRUE(NoteRead(TPC, 0, 7, onDisk));
   EXPECT_EQ(onDisk, QStringList{QStringLiteral("Grace and peace")});
 }
