@@ -65,6 +65,13 @@ void Report(const char* walk, const Footprint& before, const Footprint& after) {
 
 class LongSession : public Journey {
  protected:
+  // The topical Bible and the commentary besides the fixture's modules.
+  void SetUp() override {
+    Journey::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    for (const char* notes : {"Nave", "MHCC"})
+      CopyCompiledNoteSet(QLatin1String(notes), program_ + QLatin1String(notes) + QLatin1Char('/'));
+  }
   static int32_t Module(const char* name) {
     ScopedCatalogueCursor cursor(BibleCtl.get());
     return BibleCtl->FindActiveModule(QLatin1String(name)) ? BibleCtl->GetModuleNotePtr() : -1;
@@ -114,6 +121,52 @@ TEST_F(LongSession, TextWindowsOpenedAndClosedFiftyTimesLeaveNothingBehind) {
   }
   const Footprint after = Footprint::Now();
   Report("50 rounds of four text windows opened and closed", before, after);
+  EXPECT_EQ(ShownTextWindows().size(), 1);
+  EXPECT_LE(after.files, before.files);
+  EXPECT_LE(after.widgets, before.widgets);
+  EXPECT_LE(after.objects, before.objects);
+  if (before.xWindows > 0) {
+    EXPECT_LE(after.xWindows, before.xWindows);
+  }
+}
+
+// The topical Bible, the commentary and both lexicons opened in windows
+// of their own and closed again, fifty times each: afterwards the process
+// holds no more files, widgets or X windows than after the first rounds.
+TEST_F(LongSession, NoteWindowsOfEveryKindOpenedAndClosedFiftyTimesLeaveNothingBehind) {
+  TMdiChild* passage = Begin();
+  ASSERT_NE(passage, nullptr);
+  main_->SetNewWindowFlg(true);
+  const int32_t topics = Module("Nave");
+  const int32_t commentary = Module("MHCC");
+  const int32_t greek = Module("StrongsG");
+  const int32_t hebrew = Module("StrongsH");
+  ASSERT_GE(topics, 0);
+  ASSERT_GE(commentary, 0);
+  ASSERT_GE(greek, 0);
+  ASSERT_GE(hebrew, 0);
+  const auto round = [&](int n) {
+    QList<QPointer<TMdiChild>> opened;
+    opened << TB_Note(passage, QString(), TPC, topics, 1 + n % 7, QString(), false);
+    opened << TB_Note(passage, QString(), NTS, commentary, kJohn3v16 + n % 20, QString(), false);
+    opened << TB_Note(passage, QString(), GRK, greek, kStrongsFaith + n % 5, QString(), false);
+    opened << TB_Note(passage, QString(), HEB, hebrew, kStrongsLight + n % 5, QString(), false);
+    Settle();
+    for (const QPointer<TMdiChild>& window : opened) {
+      ASSERT_FALSE(window.isNull());
+      window->close();
+    }
+    Settle();
+    for (const QPointer<TMdiChild>& window : opened) ASSERT_TRUE(window.isNull()) << "a closed window stays";
+  };
+  for (int n = 0; n < 3; ++n) round(n);
+  const Footprint before = Footprint::Now();
+  for (int n = 3; n < 50; ++n) {
+    round(n);
+    if (HasFatalFailure()) return;
+  }
+  const Footprint after = Footprint::Now();
+  Report("50 rounds of the topics, the commentary and both lexicons opened and closed", before, after);
   EXPECT_EQ(ShownTextWindows().size(), 1);
   EXPECT_LE(after.files, before.files);
   EXPECT_LE(after.widgets, before.widgets);
