@@ -88,6 +88,30 @@ class BasicEditorTest : public EditorNoteTest {
       Key(widget, ch == QLatin1Char(' ') ? int(Qt::Key_Space) : int(ch.toUpper().unicode()), {}, ch);
   }
 
+  // The failed save was told in one box: the note-save message with the
+  // file and the system's reason.
+  void ExpectSaveToldOnce(const QString& file) {
+    ASSERT_EQ(capture.boxes.shown.size(), 1u) << capture.BoxTexts().join(u'|').toStdString();
+    const QString& told = capture.boxes.shown[0].text;
+    EXPECT_TRUE(told.contains(QStringLiteral("ErrorNoteSaveFailed"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(file + QStringLiteral(" - ") + Platform::SystemErrorFromErrno(EIO).text))
+        << told.toStdString();
+  }
+
+  // The editor's text, "Grace and peace", was kept as not saved: closing
+  // asks about it, and Yes puts it into note 7.
+  void ExpectClosingAsksAndSaves(TBasicEditor* editor) {
+    capture.boxes.shown.clear();
+    capture.boxes.answers = {Platform::kAnswerYes};
+    EXPECT_TRUE(editor->close());
+    Settle();
+    ASSERT_EQ(capture.boxes.shown.size(), 1u);
+    EXPECT_TRUE(capture.boxes.shown[0].text.contains(QStringLiteral("QueryEditDataChanged")));
+    QStringList onDisk;
+    ASSERT_TRUE(NoteRead(TPC, 0, 7, onDisk));
+    EXPECT_EQ(onDisk, QStringList{QStringLiteral("Grace and peace")});
+  }
+
   QString WriteFile(const QString& name, const QByteArray& bytes) {
     const QString path = root + name;
     NoteStoreTest::WriteFile(path, bytes);
@@ -328,24 +352,13 @@ TEST_F(BasicEditorTest, ANoteThatCannotBeWrittenIsToldOnceWithItsFileAndTheReaso
   EXPECT_FALSE(editor->TBSaveClick());
   Settle();
   SetSafeSaveHook({});
-  ASSERT_EQ(capture.boxes.shown.size(), 1u) << capture.BoxTexts().join(u'|').toStdString();
-  const QString& told = capture.boxes.shown[0].text;
-  EXPECT_TRUE(told.contains(QStringLiteral("ErrorNoteSaveFailed"))) << told.toStdString();
-  EXPECT_TRUE(told.contains(file + QStringLiteral(" - ") + Platform::SystemErrorFromErrno(EIO).text))
-      << told.toStdString();
+  ASSERT_NO_FATAL_FAILURE(ExpectSaveToldOnce(file));
   EXPECT_EQ(editor->Lines(), QStringList{QStringLiteral("Grace and peace")});
   QStringList onDisk;
   ASSERT_TRUE(NoteRead(TPC, 0, 7, onDisk));
   EXPECT_EQ(onDisk, QStringList{QStringLiteral("Grace")});
 
-  capture.boxes.shown.clear();
-  capture.boxes.answers = {Platform::kAnswerYes};
-  EXPECT_TRUE(editor->close());
-  Settle();
-  ASSERT_EQ(capture.boxes.shown.size(), 1u);
-  EXPECT_TRUE(capture.boxes.shown[0].text.contains(QStringLiteral("QueryEditDataChanged")));
-  ASSERT_TRUE(NoteRead(TPC, 0, 7, onDisk));
-  EXPECT_EQ(onDisk, QStringList{QStringLiteral("Grace and peace")});
+  ExpectClosingAsksAndSaves(editor);
 }
 
 // A save that must first write another note file the buffer holds, and
@@ -370,11 +383,7 @@ TEST_F(BasicEditorTest, ASaveBehindAnotherNoteFileThatCannotBeWrittenIsToldOnce)
   EXPECT_FALSE(editor->TBSaveClick());
   Settle();
   SetSafeSaveHook({});
-  ASSERT_EQ(capture.boxes.shown.size(), 1u) << capture.BoxTexts().join(u'|').toStdString();
-  const QString& told = capture.boxes.shown[0].text;
-  EXPECT_TRUE(told.contains(QStringLiteral("ErrorNoteSaveFailed"))) << told.toStdString();
-  EXPECT_TRUE(told.contains(otherFile + QStringLiteral(" - ") + Platform::SystemErrorFromErrno(EIO).text))
-      << told.toStdString();
+  ASSERT_NO_FATAL_FAILURE(ExpectSaveToldOnce(otherFile));
   EXPECT_EQ(editor->Lines(), QStringList{QStringLiteral("Grace and peace")});
   EXPECT_TRUE(NoteBuffer().modified);
   EXPECT_EQ(NoteBuffer().fileName, otherFile);
@@ -386,14 +395,7 @@ TEST_F(BasicEditorTest, ASaveBehindAnotherNoteFileThatCannotBeWrittenIsToldOnce)
   ASSERT_TRUE(NoteRead(TPC, 0, 7, onDisk));
   EXPECT_EQ(onDisk, QStringList{QStringLiteral("Grace")});
 
-  capture.boxes.shown.clear();
-  capture.boxes.answers = {Platform::kAnswerYes};
-  EXPECT_TRUE(editor->close());
-  Settle();
-  ASSERT_EQ(capture.boxes.shown.size(), 1u);
-  EXPECT_TRUE(capture.boxes.shown[0].text.contains(QStringLiteral("QueryEditDataChanged")));
-  ASSERT_TRUE(NoteRead(TPC, 0, 7, onDisk));
-  EXPECT_EQ(onDisk, QStringList{QStringLiteral("Grace and peace")});
+  ExpectClosingAsksAndSaves(editor);
 }
 
 // A note file that cannot be read when the save loads it is told once, with
@@ -417,21 +419,11 @@ TEST_F(BasicEditorTest, ASaveWhoseNoteFileCannotBeReadIsToldOnce) {
   Settle();
   ASSERT_TRUE(QFile::remove(file));
   ASSERT_TRUE(QFile::rename(kept, file));
-  ASSERT_EQ(capture.boxes.shown.size(), 1u) << capture.BoxTexts().join(u'|').toStdString();
-  const QString& told = capture.boxes.shown[0].text;
-  EXPECT_TRUE(told.contains(QStringLiteral("ErrorNoteSaveFailed"))) << told.toStdString();
-  EXPECT_TRUE(told.contains(file + QStringLiteral(" - ") + Platform::SystemErrorFromErrno(EIO).text))
-      << told.toStdString();
+  ASSERT_NO_FATAL_FAILURE(ExpectSaveToldOnce(file));
   EXPECT_EQ(editor->Lines(), QStringList{QStringLiteral("Grace and peace")});
   EXPECT_FALSE(NoteBuffer().modified);
 
-  capture.boxes.shown.clear();
-  capture.boxes.answers = {Platform::kAnswerYes};
-  EXPECT_TRUE(editor->close());
-  Settle();
-  QStringList onDisk;
-  ASSERT_TRUE(NoteRead(TPC, 0, 7, onDisk));
-  EXPECT_EQ(onDisk, QStringList{QStringLiteral("Grace and peace")});
+  ExpectClosingAsksAndSaves(editor);
 }
 
 // The program's end closes every editor in turn, each behind the main
