@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QProcess>
 #include <cstdio>
+#include <functional>
 
 #include "core/KeyRtns.h"
 #include "shell/Desktop.h"
@@ -76,6 +77,38 @@ class LongSession : public Journey {
     ScopedCatalogueCursor cursor(BibleCtl.get());
     return BibleCtl->FindActiveModule(QLatin1String(name)) ? BibleCtl->GetModuleNotePtr() : -1;
   }
+  // Fifty rounds of the windows `open` makes, each closed again: after the
+  // first rounds, which settle caches and histories, the process must hold
+  // no more files, widgets, objects or X windows than before.
+  void OpenAndCloseFiftyTimes(const char* walk, const std::function<QList<QPointer<TMdiChild>>(int)>& open) {
+    const auto round = [&](int n) {
+      const QList<QPointer<TMdiChild>> opened = open(n);
+      Settle();
+      for (const QPointer<TMdiChild>& window : opened) {
+        ASSERT_FALSE(window.isNull());
+        window->close();
+      }
+      Settle();
+      for (const QPointer<TMdiChild>& window : opened)
+        ASSERT_TRUE(window.isNull()) << "a closed window stays";
+    };
+    for (int n = 0; n < 3; ++n) round(n);
+    const Footprint before = Footprint::Now();
+    for (int n = 3; n < 50; ++n) {
+      round(n);
+      if (HasFatalFailure()) return;
+    }
+    const Footprint after = Footprint::Now();
+    Report(walk, before, after);
+    EXPECT_EQ(ShownTextWindows().size(), 1);
+    EXPECT_LE(after.files, before.files);
+    EXPECT_LE(after.widgets, before.widgets);
+    EXPECT_LE(after.objects, before.objects);
+    if (before.xWindows > 0) {
+      EXPECT_LE(after.xWindows, before.xWindows);
+    }
+  }
+
   // Deferred deletes done and the windows laid out.
   static void Settle() {
     for (int pass = 0; pass < 5; ++pass) {
@@ -98,36 +131,16 @@ TEST_F(LongSession, TextWindowsOpenedAndClosedFiftyTimesLeaveNothingBehind) {
   ASSERT_GE(kjv, 0);
   ASSERT_GE(greek, 0);
   ASSERT_GE(hebrew, 0);
-  const auto round = [&](int n) {
+  const auto open = [&](int n) {
     QList<QPointer<TMdiChild>> opened;
     opened << TB_Text(passage, kJohn3v16 + n % 20, kjv, {}, 0);
     opened << TB_Note(passage, QString(), GRK, greek, kStrongsFaith + n % 5, QString(), false);
     opened << TB_Note(passage, QString(), HEB, hebrew, kStrongsLight + n % 5, QString(), false);
     opened << TB_Xref(passage, {3, kJohn3v16 - 1, kJohn3v16 + 2, 1}, kjv, kJohn3v16, 0, {}, false, false,
                       QStringLiteral("John 3:16"));
-    Settle();
-    for (const QPointer<TMdiChild>& window : opened) {
-      ASSERT_FALSE(window.isNull());
-      window->close();
-    }
-    Settle();
-    for (const QPointer<TMdiChild>& window : opened) ASSERT_TRUE(window.isNull()) << "a closed window stays";
+    return opened;
   };
-  for (int n = 0; n < 3; ++n) round(n);
-  const Footprint before = Footprint::Now();
-  for (int n = 3; n < 50; ++n) {
-    round(n);
-    if (HasFatalFailure()) return;
-  }
-  const Footprint after = Footprint::Now();
-  Report("50 rounds of four text windows opened and closed", before, after);
-  EXPECT_EQ(ShownTextWindows().size(), 1);
-  EXPECT_LE(after.files, before.files);
-  EXPECT_LE(after.widgets, before.widgets);
-  EXPECT_LE(after.objects, before.objects);
-  if (before.xWindows > 0) {
-    EXPECT_LE(after.xWindows, before.xWindows);
-  }
+  OpenAndCloseFiftyTimes("50 rounds of four text windows opened and closed", open);
 }
 
 // The topical Bible, the commentary and both lexicons opened in windows
@@ -145,35 +158,15 @@ TEST_F(LongSession, NoteWindowsOfEveryKindOpenedAndClosedFiftyTimesLeaveNothingB
   ASSERT_GE(commentary, 0);
   ASSERT_GE(greek, 0);
   ASSERT_GE(hebrew, 0);
-  const auto round = [&](int n) {
+  const auto open = [&](int n) {
     QList<QPointer<TMdiChild>> opened;
     opened << TB_Note(passage, QString(), TPC, topics, 1 + n % 7, QString(), false);
     opened << TB_Note(passage, QString(), NTS, commentary, kJohn3v16 + n % 20, QString(), false);
     opened << TB_Note(passage, QString(), GRK, greek, kStrongsFaith + n % 5, QString(), false);
     opened << TB_Note(passage, QString(), HEB, hebrew, kStrongsLight + n % 5, QString(), false);
-    Settle();
-    for (const QPointer<TMdiChild>& window : opened) {
-      ASSERT_FALSE(window.isNull());
-      window->close();
-    }
-    Settle();
-    for (const QPointer<TMdiChild>& window : opened) ASSERT_TRUE(window.isNull()) << "a closed window stays";
+    return opened;
   };
-  for (int n = 0; n < 3; ++n) round(n);
-  const Footprint before = Footprint::Now();
-  for (int n = 3; n < 50; ++n) {
-    round(n);
-    if (HasFatalFailure()) return;
-  }
-  const Footprint after = Footprint::Now();
-  Report("50 rounds of the topics, the commentary and both lexicons opened and closed", before, after);
-  EXPECT_EQ(ShownTextWindows().size(), 1);
-  EXPECT_LE(after.files, before.files);
-  EXPECT_LE(after.widgets, before.widgets);
-  EXPECT_LE(after.objects, before.objects);
-  if (before.xWindows > 0) {
-    EXPECT_LE(after.xWindows, before.xWindows);
-  }
+  OpenAndCloseFiftyTimes("50 rounds of the topics, the commentary and both lexicons opened and closed", open);
 }
 
 // Go to Passage two hundred times through the dialog into the same
