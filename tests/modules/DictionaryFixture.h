@@ -30,6 +30,9 @@ class DictionaryTest : public CatalogueTest {
   void SetUp() override {
     BibleCtl = std::make_unique<TBibleCtl>();
     AddBible(*BibleCtl);
+    // The catalogue's one Bible is the default one, whatever an earlier
+    // start in this process chose.
+    DefaultVersion = 0;
     SetIniRegistryReader([this](const QString& key) -> std::optional<QString> {
       const auto it = flags.find(key);
       return it == flags.end() ? std::nullopt : std::optional<QString>(it->second);

@@ -58,6 +58,8 @@ class WholeStartFixture : public ::testing::Test {
     FinalizeMultInst();
     SetMainWindowReadyHook(nullptr);
     SetStartupLogPath(QString());
+    // A start without a Bible it could open leaves none chosen.
+    DefaultVersion = savedDefaultVersion_;
   }
 
   // A sanitizer build on a machine busy with other builds can take minutes
@@ -121,6 +123,7 @@ class WholeStartFixture : public ::testing::Test {
   QTemporaryDir temp_;
   QString root_, program_, user_;
   TMdiForm* main_ = nullptr;
+  const TNotePtr savedDefaultVersion_ = DefaultVersion;
   Platform::FakeProgramEnvironment environment_;
   Platform::ScopedProgramEnvironment scopedEnvironment_{&environment_};
   Platform::RecordingBoxes boxes_;
