@@ -88,6 +88,26 @@ class BasicEditorTest : public EditorNoteTest {
       Key(widget, ch == QLatin1Char(' ') ? int(Qt::Key_Space) : int(ch.toUpper().unicode()), {}, ch);
   }
 
+  // Note 7 holds "Grace"; its editor is open with "Grace and peace" typed
+  // over it and not saved.
+  TBasicEditor* EditGraceInNoteSeven() {
+    QStringList note = {QStringLiteral("Grace")};
+    EXPECT_TRUE(NoteTextWrite(TPC, 0, 7, note, QString(), false, true));
+    TBasicEditor* editor = BasicEditorFormInit(nullptr, TPC, 0, 7, QString(), QString(), 0, 0, rmNone);
+    if (editor != nullptr) MemoSetLines(editor->MwpBox, {QStringLiteral("Grace and peace")});
+    return editor;
+  }
+
+  // Save, with every file the save writes failing to write.
+  void SaveWithEveryWriteFailing(TBasicEditor* editor) {
+    SetSafeSaveHook([](TSaveStep step) {
+      return step == TSaveStep::WriteTemporary ? TSaveStepAction::Fail : TSaveStepAction::Run;
+    });
+    EXPECT_FALSE(editor->TBSaveClick());
+    Settle();
+    SetSafeSaveHook({});
+  }
+
   // The failed save was told in one box: the note-save message with the
   // file and the system's reason.
   void ExpectSaveToldOnce(const QString& file) {
@@ -339,19 +359,11 @@ TEST_F(BasicEditorTest, ASaveThatFailsAtAnyStepKeepsTheEditorOpenWithItsText) {
 // system's reason; the text stays in the editor as not saved, so closing
 // asks again.
 TEST_F(BasicEditorTest, ANoteThatCannotBeWrittenIsToldOnceWithItsFileAndTheReason) {
-  QStringList note = {QStringLiteral("Grace")};
-  ASSERT_TRUE(NoteTextWrite(TPC, 0, 7, note, QString(), false, true));
-  const QString file = NotePth(TPC, 0, 7);
-  TBasicEditor* editor = BasicEditorFormInit(nullptr, TPC, 0, 7, QString(), QString(), 0, 0, rmNone);
+  TBasicEditor* editor = EditGraceInNoteSeven();
   ASSERT_NE(editor, nullptr);
-  MemoSetLines(editor->MwpBox, {QStringLiteral("Grace and peace")});
+  const QString file = NotePth(TPC, 0, 7);
   capture.boxes.shown.clear();
-  SetSafeSaveHook([](TSaveStep step) {
-    return step == TSaveStep::WriteTemporary ? TSaveStepAction::Fail : TSaveStepAction::Run;
-  });
-  EXPECT_FALSE(editor->TBSaveClick());
-  Settle();
-  SetSafeSaveHook({});
+  SaveWithEveryWriteFailing(editor);
   ASSERT_NO_FATAL_FAILURE(ExpectSaveToldOnce(file));
   EXPECT_EQ(editor->Lines(), QStringList{QStringLiteral("Grace and peace")});
   QStringList onDisk;
@@ -366,23 +378,15 @@ TEST_F(BasicEditorTest, ANoteThatCannotBeWrittenIsToldOnceWithItsFileAndTheReaso
 // the other file's change waits in the buffer for the next flush, and the
 // editor keeps its text as not saved, so closing asks again.
 TEST_F(BasicEditorTest, ASaveBehindAnotherNoteFileThatCannotBeWrittenIsToldOnce) {
-  QStringList note = {QStringLiteral("Grace")};
-  ASSERT_TRUE(NoteTextWrite(TPC, 0, 7, note, QString(), false, true));
-  TBasicEditor* editor = BasicEditorFormInit(nullptr, TPC, 0, 7, QString(), QString(), 0, 0, rmNone);
+  TBasicEditor* editor = EditGraceInNoteSeven();
   ASSERT_NE(editor, nullptr);
-  MemoSetLines(editor->MwpBox, {QStringLiteral("Grace and peace")});
   QStringList other = {QStringLiteral("Mercy")};
   ASSERT_TRUE(NoteTextWrite(TPC, 0, 207, other, QString(), false, false));
   const QString otherFile = NotePth(TPC, 0, 207);
   ASSERT_NE(otherFile, NotePth(TPC, 0, 7)) << "the two notes must live in different files";
 
   capture.boxes.shown.clear();
-  SetSafeSaveHook([](TSaveStep step) {
-    return step == TSaveStep::WriteTemporary ? TSaveStepAction::Fail : TSaveStepAction::Run;
-  });
-  EXPECT_FALSE(editor->TBSaveClick());
-  Settle();
-  SetSafeSaveHook({});
+  SaveWithEveryWriteFailing(editor);
   ASSERT_NO_FATAL_FAILURE(ExpectSaveToldOnce(otherFile));
   EXPECT_EQ(editor->Lines(), QStringList{QStringLiteral("Grace and peace")});
   EXPECT_TRUE(NoteBuffer().modified);
@@ -401,12 +405,9 @@ TEST_F(BasicEditorTest, ASaveBehindAnotherNoteFileThatCannotBeWrittenIsToldOnce)
 // A note file that cannot be read when the save loads it is told once, with
 // the file and the system's reason; the editor keeps its text as not saved.
 TEST_F(BasicEditorTest, ASaveWhoseNoteFileCannotBeReadIsToldOnce) {
-  QStringList note = {QStringLiteral("Grace")};
-  ASSERT_TRUE(NoteTextWrite(TPC, 0, 7, note, QString(), false, true));
-  const QString file = NotePth(TPC, 0, 7);
-  TBasicEditor* editor = BasicEditorFormInit(nullptr, TPC, 0, 7, QString(), QString(), 0, 0, rmNone);
+  TBasicEditor* editor = EditGraceInNoteSeven();
   ASSERT_NE(editor, nullptr);
-  MemoSetLines(editor->MwpBox, {QStringLiteral("Grace and peace")});
+  const QString file = NotePth(TPC, 0, 7);
   // Even the superuser cannot read the start of a process's memory: the
   // file stands in for one on a failing disk.
   NoteTextReset();
