@@ -18,8 +18,9 @@ constexpr uint8_t kVector = 2;
 constexpr uint8_t kOutline = 4;
 
 // A font's kept widths are dropped past this many texts, so a control that
-// shows text after text keeps only a bounded number.
-constexpr qsizetype kMaxKeptWidths = 20000;
+// shows text after text keeps under a megabyte a font: a window's loaded
+// verses (a few hundred) hold a few thousand different words.
+constexpr qsizetype kMaxKeptWidths = 8192;
 
 }  // namespace
 
