@@ -1,7 +1,10 @@
 // Layout and full paint of Psalm 119 (176 verses of display RTF, the
 // committed fixture bench/data/Psalm119.rtf) in a text control 900 pixels
-// wide on the offscreen screen. Targets: layout under 20 ms, a full paint
-// under 16 ms.
+// wide on the offscreen screen, and the layout again at another width, as
+// when the windows are tiled anew. The control keeps the widths of the words
+// it has measured, so both layouts after the first measure no word again
+// (the first layout of new text, about 15 ms here, still does). Targets:
+// layout under 20 ms, a full paint under 16 ms.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -67,6 +70,21 @@ void BM_Psalm119Layout(benchmark::State& state) {
   state.counters["lines"] = box->LinesInRichBox();
 }
 BENCHMARK(BM_Psalm119Layout)->Unit(benchmark::kMillisecond);
+
+// Every window of the desktop is laid out again when one more is tiled
+// beside them: the same text at a new width.
+void BM_Psalm119Resize(benchmark::State& state) {
+  auto box = PsalmBox(state);
+  if (!box) return;
+  bool narrow = false;
+  for (auto _ : state) {
+    narrow = !narrow;
+    box->resize(narrow ? 600 : 900, 700);
+    benchmark::DoNotOptimize(box->LinesInRichBox());
+  }
+  state.counters["lines"] = box->LinesInRichBox();
+}
+BENCHMARK(BM_Psalm119Resize)->Unit(benchmark::kMillisecond);
 
 void BM_Psalm119Paint(benchmark::State& state) {
   auto box = PsalmBox(state);

@@ -542,20 +542,44 @@ QChar ExtendedAnsiToUnicode(QChar ch) {
   return ch;
 }
 
+namespace {
+
+// Whether ExtendedAnsiToUnicode(QChar) gives another character.
+bool ChangedByCharacterMap(QChar ch) {
+  const char16_t code = ch.unicode();
+  return code == 9 || code == 39 || code == 96 || (code >= 128 && code <= 159) || code == 0x2013;
+}
+
+}  // namespace
+
 QString ExtendedAnsiToUnicode(const QString& text) {
-  QString result = text;
-  const bool protectBang = result.contains(QStringLiteral("!!"));
   // Most lines hold none of the pairs: a pair is looked for only when the
   // line has every character of it (taken again after a change, which may
   // bring characters of later pairs).
-  uint32_t present = TypographicCharacters(result);
-  for (const TextPair& pair : kTypographicPairs) {
-    const uint32_t needed = TypographicCharacters(QStringView(pair.from));
-    if ((present & needed) != needed) continue;
+  uint32_t present = TypographicCharacters(text);
+  // A line with nothing to change (a desktop's tens of thousands of "VL="
+  // lines) is given back as it is, without a copy.
+  const auto mapped = [](const QString& line) {
+    return std::any_of(line.cbegin(), line.cend(), ChangedByCharacterMap);
+  };
+  if (present == 0 && !mapped(text)) return text;
+  static const std::array<uint32_t, kTypographicPairs.size()> needs = [] {
+    std::array<uint32_t, kTypographicPairs.size()> bits{};
+    for (size_t i = 0; i < kTypographicPairs.size(); ++i)
+      bits[i] = TypographicCharacters(QStringView(kTypographicPairs[i].from));
+    return bits;
+  }();
+  QString result = text;
+  const bool protectBang = result.contains(QStringLiteral("!!"));
+  for (size_t i = 0; i < kTypographicPairs.size(); ++i) {
+    if ((present & needs[i]) != needs[i]) continue;
+    const TextPair& pair = kTypographicPairs[i];
     if (ReplaceTypographic(result, QStringView(pair.from), QStringView(pair.to), protectBang))
       present = TypographicCharacters(result);
   }
-  for (QChar& ch : result) ch = ExtendedAnsiToUnicode(ch);
+  if (mapped(result)) {
+    for (QChar& ch : result) ch = ExtendedAnsiToUnicode(ch);
+  }
   return result;
 }
 

@@ -17,6 +17,11 @@ constexpr uint8_t kVariablePitch = 1;
 constexpr uint8_t kVector = 2;
 constexpr uint8_t kOutline = 4;
 
+// A font's kept widths are dropped past this many texts, so a control that
+// shows text after text keeps under a megabyte a font: a window's loaded
+// verses (a few hundred) hold a few thousand different words.
+constexpr qsizetype kMaxKeptWidths = 8192;
+
 }  // namespace
 
 QFont RichBoxFont(const TFontControl& font) {
@@ -46,16 +51,20 @@ void TQtTextMetrics::SelectFont(const TFontControl& font) {
     // The colour does not change a measure.
     if (entry.font.size == font.size && entry.font.style == font.style &&
         entry.font.name.compare(font.name, Qt::CaseInsensitive) == 0) {
-      current_ = entry.metrics.get();
+      current_ = &entry;
       return;
     }
   }
-  fonts_.push_back(Entry{font, std::make_unique<QFontMetrics>(RichBoxFont(font))});
-  current_ = fonts_.back().metrics.get();
+  fonts_.push_back(Entry{font, std::make_unique<QFontMetrics>(RichBoxFont(font)), {}});
+  current_ = &fonts_.back();
 }
 
 TExtent TQtTextMetrics::Extent(QStringView text) {
   if (current_ == nullptr) SelectFont(TFontControl{QString(), 0, 10, 0});
+  const QFontMetrics& metrics = *current_->metrics;
+  QHash<QString, int>& widths = current_->widths;
+  QString key = text.toString();
+  if (const auto kept = widths.constFind(key); kept != widths.constEnd()) return {*kept, metrics.height()};
   bool plain = true;
   for (const QChar c : text) {
     if (c.unicode() >= 0x0590) {
@@ -64,9 +73,10 @@ TExtent TQtTextMetrics::Extent(QStringView text) {
     }
   }
   // Latin and Greek need no override; measuring without it is much cheaper.
-  const int width = plain ? current_->horizontalAdvance(text.toString())
-                          : current_->horizontalAdvance(LeftToRightRun(text));
-  return {width, current_->height()};
+  const int width = plain ? metrics.horizontalAdvance(key) : metrics.horizontalAdvance(LeftToRightRun(text));
+  if (widths.size() >= kMaxKeptWidths) widths.clear();
+  widths.insert(std::move(key), width);
+  return {width, metrics.height()};
 }
 
 std::optional<uint8_t> TQtTextMetrics::PitchAndFamily(const QString& fontName) {

@@ -9,6 +9,7 @@
 #include <QFontMetrics>
 #include <QHash>
 #include <QString>
+#include <deque>
 #include <memory>
 
 #include "display/RichBoxModel.h"
@@ -31,11 +32,16 @@ class TQtTextMetrics : public TTextMetrics {
   std::optional<uint8_t> PitchAndFamily(const QString& fontName) override;
 
  private:
+  // A font's metrics and the widths measured in it so far: a window laid
+  // out again at another width (every window, when one more is tiled
+  // beside them) measures the same words again, and shaping them is most
+  // of a layout's time.
   struct Entry {
     TFontControl font;
     std::unique_ptr<QFontMetrics> metrics;
+    QHash<QString, int> widths;
   };
-  std::vector<Entry> fonts_;
-  QFontMetrics* current_ = nullptr;
+  std::deque<Entry> fonts_;  // a deque: current_ stays valid as fonts are added
+  Entry* current_ = nullptr;
   QHash<QString, uint8_t> families_;
 };

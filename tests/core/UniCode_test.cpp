@@ -177,6 +177,15 @@ TEST(UniCodeConversions, TypewriterTextGetsTypography) {
       {u"a >> b", u"a >> b"},  // a free-standing >> stays
       {u"\u0093q\u0094 \u0096 \u2013", u"\u201Cq\u201D - -"},
       {u"\u0080 \u0081", u"\u20AC \u0081"},
+      // Lines with nothing to change, and one changing character in lines
+      // that are otherwise left alone.
+      {u"VL=31102", u"VL=31102"},
+      {u"", u""},
+      {u"NotePtr=KJV", u"NotePtr=KJV"},
+      {u"VL=1\t", u"VL=1 "},
+      {u"x`y", u"x\u2018y"},
+      {u"1\u20132", u"1-2"},
+      {u"VL\u0085", u"VL\u2026"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ExtendedAnsiToUnicode(U(c.in)), U(c.out)) << Show(U(c.in));

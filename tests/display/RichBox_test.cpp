@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QWheelEvent>
+#include <algorithm>
 #include <functional>
 
 #include "core/MdiLink.h"
@@ -383,6 +384,44 @@ TEST(RichBoxMetrics, MeasuresInStoredOrderAndKnowsFontFamilies) {
   EXPECT_EQ(metrics.Extent(u"").height, word.height);
   EXPECT_EQ(RichBoxFont(TFontControl{QStringLiteral("DejaVu Sans"), fsBold | fsItalic, 12, 0}).pixelSize(),
             16);
+}
+
+// Widths are kept per font once measured: measured again, in another order
+// and after the other font was used, each text still has the width Qt's own
+// metrics give it in its font, right-to-left scripts measured in stored order.
+TEST(RichBoxMetrics, KeptWidthsAreThoseOfTheTextInItsOwnFont) {
+  const TFontControl sans{QStringLiteral("DejaVu Sans"), 0, 12, 0};
+  const TFontControl serifItalic{QStringLiteral("DejaVu Serif"), fsItalic, 15, 0};
+  const QStringList texts{QStringLiteral("word"),
+                          QStringLiteral("wor"),
+                          QStringLiteral("Word,"),
+                          QStringLiteral(" "),
+                          QString(),
+                          QStringLiteral("LORD"),
+                          QStringLiteral("בְּרֵאשִׁית"),
+                          QStringLiteral("λόγος")};
+  auto expected = [](const TFontControl& font, const QString& text) {
+    const QFontMetrics oracle(RichBoxFont(font));
+    const bool rightToLeft =
+        std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x0590; });
+    return oracle.horizontalAdvance(rightToLeft ? LeftToRightRun(text) : text);
+  };
+  TQtTextMetrics metrics;
+  for (int round = 0; round < 2; ++round) {
+    for (const TFontControl& font : {sans, serifItalic}) {
+      metrics.SelectFont(font);
+      for (const QString& text : texts) {
+        SCOPED_TRACE(text.toStdString() + " in " + font.name.toStdString() + ", round " +
+                     std::to_string(round));
+        EXPECT_EQ(metrics.Extent(text).width, expected(font, text));
+      }
+    }
+  }
+  // Past the number a font keeps, the widths are measured afresh and stay right.
+  metrics.SelectFont(sans);
+  for (int i = 0; i < 20050; ++i) (void)metrics.Extent(QString::number(i));
+  EXPECT_EQ(metrics.Extent(u"word").width, expected(sans, QStringLiteral("word")));
+  EXPECT_EQ(metrics.Extent(u"20049").width, expected(sans, QStringLiteral("20049")));
 }
 
 namespace {
