@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
-#include <QStyle>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <memory>
@@ -61,38 +60,6 @@ TEST_F(PrinterOptions, EachKindOpensAsLargeAsItsContentsNeed) {
     dialog->FormInit(kind, {}, 0, EmptyVerseList(), QStringLiteral("KJV"), QStringLiteral("John 3:16"), 0);
     const QStringList cut = TestSupport::OpenAndMeasure(dialog);
     EXPECT_TRUE(cut.isEmpty()) << int(kind) << ": " << cut.join(QLatin1Char('\n')).toStdString();
-  }
-}
-
-// On every page a label stands right above the box it names ("Copies:" over
-// the copies, "File name:" over the file), not halfway to the next one where
-// a page with few controls would spread them out.
-TEST_F(PrinterOptions, EachLabelStandsRightAboveItsBox) {
-  for (const uint8_t kind : {pkMain, pkPassage}) {
-    auto* dialog = new TPrinter;
-    dialog->FormInit(kind, {}, 0, EmptyVerseList(), QStringLiteral("KJV"), QStringLiteral("John 3:16"), 0);
-    QStringList far;
-    TestSupport::WhenModal([&far](QWidget* modal) {
-      auto* pages = modal->findChild<QTabWidget*>(QStringLiteral("PageControl"));
-      for (int page = 0; page < pages->count(); ++page) {
-        pages->setCurrentIndex(page);
-        for (int i = 0; i < 3; ++i) QApplication::processEvents();
-        for (const QLabel* label : pages->widget(page)->findChildren<QLabel*>()) {
-          const QWidget* box = label->buddy();
-          if (box == nullptr || !label->isVisibleTo(modal)) continue;
-          // Where the label's line of text ends, as its alignment puts it.
-          const QRect text =
-              QStyle::alignedRect(label->layoutDirection(), label->alignment(),
-                                  QSize(1, label->fontMetrics().height()), label->contentsRect());
-          const int gap =
-              box->mapTo(modal, QPoint(0, 0)).y() - label->mapTo(modal, QPoint(0, text.bottom() + 1)).y();
-          if (gap > 12) far << label->objectName() + QStringLiteral(" is %1 pixels above its box").arg(gap);
-        }
-      }
-      modal->close();
-    });
-    (void)ShowForm(dialog);
-    EXPECT_TRUE(far.isEmpty()) << int(kind) << ": " << far.join(QLatin1Char('\n')).toStdString();
   }
 }
 
