@@ -38,12 +38,14 @@ TBooksSelect::TBooksSelect(QWidget* parent) : TForm(parent) {
   auto* cmdExit = commands.exit;
   auto* cmdHelp = commands.help;
 
+  // The captions stand at the foot of their row, right over their lists,
+  // however much room the row is given.
   auto* grid = new QGridLayout(this);
-  grid->addWidget(clientsLabel, 0, 0);
+  grid->addWidget(clientsLabel, 0, 0, Qt::AlignBottom);
   grid->addWidget(clients_, 1, 0, 3, 1);
-  grid->addWidget(yearLabel, 0, 1);
+  grid->addWidget(yearLabel, 0, 1, Qt::AlignBottom);
   grid->addWidget(year_, 1, 1, 3, 1);
-  grid->addWidget(monthLabel, 0, 2);
+  grid->addWidget(monthLabel, 0, 2, Qt::AlignBottom);
   grid->addWidget(month_, 1, 2, 3, 1);
   grid->addWidget(cmdOk_, 1, 3);
   grid->addWidget(cmdExit, 2, 3);

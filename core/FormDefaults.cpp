@@ -271,6 +271,13 @@ bool HandleControl(TFormWalk& walk, QWidget* control) {
       if (ScreenReader() &&
           (qobject_cast<QListView*>(text->buddy()) || qobject_cast<QLineEdit*>(text->buddy())))
         text->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+      // Where a layout has room to spare, a caption keeps to its line next to
+      // the box it names: grown, it would set its text halfway to the box.
+      if (PlacedByLayout(text)) {
+        QSizePolicy policy = text->sizePolicy();
+        policy.setVerticalPolicy(QSizePolicy::Maximum);
+        text->setSizePolicy(policy);
+      }
     }
     SetStandardFont(walk.fontFlag, text, Opt.standardFontSize);
   } else if (dynamic_cast<TImage*>(control)) {

@@ -2022,6 +2022,11 @@ void FinishLoad(TMdiForm& main, const TLoadState& state) {
     main.FEditor.FEditorWidth = main.width();
     main.FEditor.FEditorHeight = main.height();
   }
+  // The menus, the Quick Study panel and the status line take the common
+  // fonts and colours now, not first when the reader changes a font size:
+  // the window looks the same before and after such a change, and after a
+  // restart as the session left it.
+  SetFormDefaults(&main);
   // The power-user items and the rules of the user's files (a GrkHeb.Txt
   // hides Delete Files From Hard Disk).
   if (main.MainMenu() != nullptr) main.MainMenu()->SetPowerUserOptions(main.FPowerUser);

@@ -137,6 +137,9 @@ void TResources::BuildLibraryPage() {
   libraryView_.tree = new QTreeWidget(area);
   libraryView_.tree->setObjectName(QStringLiteral("ResourceLibraryItems"));
   libraryView_.tree->setHeaderHidden(true);
+  // A heading opens and closes through the library's own routine, which a
+  // double click runs: the tree toggling it as well would undo that.
+  libraryView_.tree->setExpandsOnDoubleClick(false);
   libraryView_.libraries = new QListWidget(area);
   libraryView_.libraries->setObjectName(QStringLiteral("ResourceLibraries"));
   libraryView_.libraries->setSortingEnabled(true);
@@ -163,7 +166,8 @@ void TResources::BuildLibraryPage() {
   connect(close_, &QToolButton::clicked, this, [this] { ResourcesTurnOnOff(); });
   connect(expand_, &QToolButton::clicked, this, [this] { ResourceExpandContract(); });
   connect(help_, &QPushButton::clicked, this, [] { TB_Help(kHelpSelectResourcesMenu); });
-  connect(libraryView_.tree, &QTreeWidget::itemDoubleClicked, this, [this] { LibraryItemOpen(); });
+  // Activation is the double click and Enter both: a double click also
+  // reported on its own would open the work a second time.
   connect(libraryView_.tree, &QTreeWidget::itemActivated, this, [this] { LibraryItemOpen(); });
 }
 

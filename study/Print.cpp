@@ -122,6 +122,9 @@ TPrinter::TPrinter(QWidget* parent) : TForm(parent) {
   titleLabel->setBuddy(title_);
   for (QWidget* w : std::initializer_list<QWidget*>{rangeLabel_, range_, setRange_, titleLabel, title_})
     formatLayout->addWidget(w);
+  // The room a page has over its controls goes below them: the labels grown
+  // instead would set their captions halfway down to the next box.
+  formatLayout->addStretch(1);
   pages_->addTab(format, QString());
 
   auto* output = new QWidget(pages_);
@@ -156,6 +159,7 @@ TPrinter::TPrinter(QWidget* parent) : TForm(parent) {
   for (QWidget* w : std::initializer_list<QWidget*>{copiesLabel, copies_, destination, fileLabel, file_,
                                                     browse_, html_, split_})
     outputLayout->addWidget(w);
+  outputLayout->addStretch(1);
   pages_->addTab(output, QString());
 
   // The module lists of the main window's Print, a tab each.

@@ -149,6 +149,10 @@ void TShowTopics::FormInit(QWidget* caller, int mode) {
   // One topics module: its index opens at once; the dialog shows as usual.
   if (mode == tmViewTopic && modules_.items.size() == 1) CmdOKClick();
   if (item_->lineEdit() != nullptr) item_->lineEdit()->selectAll();
+  // The keys start in the entry box, whose text is selected to be typed
+  // over: the list of modules above it would take a typed topic as a search
+  // for a module's name and lose it.
+  item_->setFocus();
 }
 
 void TShowTopics::CmdOKClick() {

@@ -424,6 +424,33 @@ TEST_F(EnvLoadTest, TheWindowMenuChecksAndWordLookUpTravelWithTheDesktop) {
   EXPECT_TRUE(folders_.errors.BoxTexts().isEmpty()) << folders_.errors.BoxTexts().join(u'|').toStdString();
 }
 
+// The main window comes up from a desktop in the common fonts and colours
+// (menus, Quick Study panel, status line): a later font or colour change,
+// even one undone at once (Larger text then Smaller text), changes nothing
+// the reader can see, and a restart looks as the session left it.
+TEST_F(EnvLoadTest, ADesktopLoadGivesTheMainWindowTheCommonLook) {
+  main_->FLayoutReady = true;
+  const auto look = [this] {
+    QStringList widgets;
+    QList<QWidget*> all = main_->findChildren<QWidget*>();
+    all.prepend(main_);
+    for (const QWidget* w : all) {
+      const QPalette& p = w->palette();
+      widgets << w->objectName() + QLatin1Char(' ') + w->font().toString() + QLatin1Char(' ') +
+                     p.color(QPalette::Window).name() + p.color(QPalette::Base).name() +
+                     p.color(QPalette::Text).name();
+    }
+    return widgets;
+  };
+  EXPECT_TRUE(EnvLoad({QStringLiteral("RunNumber=1"), QStringLiteral("DeskTop=Plain")}, false,
+                      QStringLiteral("Plain.Usr")));
+  const QStringList loaded = look();
+  SetFormDefaults(main_);
+  const QStringList common = look();
+  ASSERT_EQ(loaded.size(), common.size());
+  for (qsizetype i = 0; i < loaded.size(); ++i) EXPECT_EQ(loaded[i].toStdString(), common[i].toStdString());
+}
+
 TEST_F(EnvLoadTest, TheWindowMenuTicksTheTilingModeTheDesktopLoads) {
   main_->FLayoutReady = true;
   const auto ticked = [this] {

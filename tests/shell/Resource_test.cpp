@@ -9,9 +9,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -254,6 +256,55 @@ TEST_F(QuickStudyTest, TheLibraryPageShowsTheOutlineAndOpensItsWorks) {
   Panel().LibraryItemOpen();
   Settle();
   EXPECT_EQ(GetChildCount(), windowsBefore + 1) << "the work opened in a notes window";
+}
+
+// A double click, as the mouse gives it (press, release, double-click press,
+// release), opens a work once and opens or closes a heading once; Enter on
+// the current line does the same.
+TEST_F(QuickStudyTest, ADoubleClickOrEnterInTheLibraryTreeOpensTheWorkOnce) {
+  AddLibrary(QStringLiteral("MyLib"), {QStringLiteral("$Library"), QStringLiteral(" Commentaries"),
+                                       QStringLiteral("   Introduction \\\\==> MyLib 1\\\\")});
+  Panel().SelectLibraryPage();
+  Settle();
+  QTreeWidget* tree = Panel().LibraryItems();
+  ASSERT_EQ(tree->topLevelItemCount(), 1);
+  QTreeWidgetItem* heading = tree->topLevelItem(0)->child(0);
+  ASSERT_NE(heading, nullptr);
+  heading->setExpanded(true);
+  Settle();
+  QTreeWidgetItem* work = heading->child(0);
+  ASSERT_NE(work, nullptr);
+  const auto doubleClick = [tree](QTreeWidgetItem* item) {
+    tree->scrollToItem(item);
+    const QPointF at = tree->visualItemRect(item).center();
+    const QPointF global = tree->viewport()->mapToGlobal(at);
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                                    QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+      const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+      QMouseEvent event(type, at, global, Qt::LeftButton, held, Qt::NoModifier);
+      QApplication::sendEvent(tree->viewport(), &event);
+    }
+    Settle();
+  };
+
+  const int windowsBefore = GetChildCount();
+  doubleClick(work);
+  EXPECT_EQ(GetChildCount(), windowsBefore + 1) << "the work opened once";
+  MdiCloseAll();
+  Settle();
+
+  doubleClick(heading);
+  EXPECT_FALSE(heading->isExpanded()) << "the heading closed";
+  doubleClick(heading);
+  EXPECT_TRUE(heading->isExpanded()) << "the heading opened again";
+
+  tree->setFocus();
+  tree->setCurrentItem(work);
+  const int windowsNow = GetChildCount();
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(tree, &enter);
+  Settle();
+  EXPECT_EQ(GetChildCount(), windowsNow + 1) << "Enter opened the work";
 }
 
 // The library routines the dictionary viewer's library mode drives, as the

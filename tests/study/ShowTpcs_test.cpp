@@ -7,11 +7,13 @@
 #include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
 #include "core/ShowText.h"
+#include "core/VBForms.h"
 #include "display/Mdicform.h"
 #include "tests/study/DictionaryDialogs.h"
 #include "tests/support/ModalDriver.h"
@@ -79,6 +81,31 @@ TEST_F(TopicsDialog, ASingleTopicsModuleOpensItsIndexAtOnceAndEntriesAreFoundByN
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(boxes.shown[0].caption, QStringLiteral("Invalid Topic Number"));
   EXPECT_EQ(missing.TopicItem()->currentText(), QStringLiteral("Zebra"));
+}
+
+// The dialog opens with the keys in its entry box, its text selected: what
+// the reader types at once is the topic asked for, not a search through the
+// list of books above it.
+TEST_F(TopicsDialog, TheReaderTypesTheTopicStraightAway) {
+  AddTopics();
+  AddTopic(QStringLiteral("Second"), mcBook, {QStringLiteral("$Index"), QStringLiteral("00001 HOPE")});
+  SelectAll();
+  for (const int mode : {tmViewTopic, tmViewDefinition, tmEditEntry}) {
+    auto* dialog = new TShowTopics;
+    dialog->FormInit(nullptr, mode);
+    QWidget* focused = nullptr;
+    const QWidget* box = dialog->TopicItem();
+    const QWidget* entry = dialog->TopicItem()->lineEdit();
+    TestSupport::WhenModal([&focused](QWidget* modal) {
+      for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+      focused = modal->focusWidget();
+      modal->close();
+    });
+    (void)ShowForm(dialog);
+    EXPECT_TRUE(focused == box || focused == entry)
+        << mode << ": the keys went to "
+        << (focused != nullptr ? focused->objectName().toStdString() : "nothing");
+  }
 }
 
 TEST_F(TopicsDialog, ANotesWindowOfTheKindIsReusedUnlessNewWindowIsTicked) {

@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QStackedWidget>
 #include <QStringList>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QWidget>
@@ -117,6 +118,33 @@ inline QStringList ControlsPastTheirPage(const QWidget& form) {
   return past;
 }
 
+// The shown labels of the form whose line of text stands apart from the box
+// they name: neither beside it nor right above it ("Copies:" halfway down to
+// its box, where a page with room to spare grew the label instead of
+// leaving the room below its controls). One text each.
+inline QStringList LabelsApartFromTheirBoxes(const QWidget& form) {
+  QStringList apart;
+  for (const QLabel* label : form.findChildren<QLabel*>()) {
+    const QWidget* box = label->buddy();
+    if (box == nullptr || !label->isVisibleTo(&form) || !box->isVisibleTo(&form)) continue;
+    // Where the label's line of text stands, as its alignment puts it.
+    const QRect line = QStyle::alignedRect(label->layoutDirection(), label->alignment(),
+                                           QSize(1, label->fontMetrics().height()), label->contentsRect());
+    const int textTop = label->mapTo(&form, line.topLeft()).y();
+    const int textBottom = textTop + line.height();
+    const int boxTop = box->mapTo(&form, QPoint()).y();
+    const int boxBottom = boxTop + box->height();
+    const bool beside = textBottom > boxTop && textTop < boxBottom;
+    const bool above = textBottom <= boxTop && boxTop - textBottom <= 12;
+    if (!beside && !above)
+      apart << QStringLiteral("%1 stands %2 pixels from its box %3")
+                   .arg(DialogFitDetail::Describe(label))
+                   .arg(textBottom <= boxTop ? boxTop - textBottom : textTop - boxBottom)
+                   .arg(DialogFitDetail::Describe(box));
+  }
+  return apart;
+}
+
 // Access keys that two shown, enabled controls of the form answer to at
 // once: buttons, check boxes, group boxes, and labels, whose key is their
 // buddy's. "Alt+R: Search &range:, Set &Range".
@@ -133,6 +161,7 @@ inline QStringList PageFindings(QWidget& form) {
         page.isEmpty() ? QString() : QString(page).remove(QLatin1Char('&')) + QStringLiteral(": ");
     for (const QString& finding : ControlsPastTheirPage(form)) findings << lead + finding;
     for (const QString& finding : SharedAccessKeys(form)) findings << lead + finding;
+    for (const QString& finding : LabelsApartFromTheirBoxes(form)) findings << lead + finding;
   };
   // A tab row of its own shows its pages in the same controls.
   QList<QTabBar*> pageControls;
