@@ -201,7 +201,9 @@ bool HoldsGroup(const TShownVerse& shown, int32_t verse, const QStringList& grou
     // A phrase walks over the Strong's numbers unless it names one.
     const bool strongs = std::any_of(group.begin(), group.end(), IsStrongsNumber);
     const QStringList& items = strongs ? shown.wordsAndStrongs : shown.words;
-    for (qsizetype i = 0; i < items.size(); ++i) {
+    // A phrase that begins with a gap may begin anywhere: the first start will do.
+    const bool anywhere = group.first() == QLatin1String("...");
+    for (qsizetype i = 0; i < (anywhere ? 1 : items.size()); ++i) {
       if (PhraseFrom(items, i, group, 0, verse)) return true;
     }
     return false;
@@ -474,6 +476,18 @@ TEST_F(SearchOracle, StrongsNumbersFindTheVersesThatCarryThem) {
          {kKjv, "LORD 03068", true, "Psalms"},
          {kWeb, "Jesus 2424 | Christ 5547", true, "Mark"}},
         0);
+}
+
+// A window that shows the Strong's numbers finds what one without them finds.
+TEST_F(SearchOracle, ShownStrongsNumbersChangeNothingFound) {
+  Check({{kKjv, "in the beginning", true, ""},
+         {kWeb, "in the beginning", true, ""},
+         {kKjv, "the LORD thy God", true, "Deuteronomy"},
+         {kKjv, "love", false, ""},
+         {kKjv, "faith & the", false, "Romans"},
+         {kKjv, "0430", false, "Genesis"},
+         {kKjv, "God 0430 created", true, "Genesis"}},
+        dfStrongs);
 }
 
 TEST_F(SearchOracle, PhrasesFindTheWordsInTheirOrder) {
