@@ -341,6 +341,12 @@ class SearchOracle : public ::testing::Test {
   void SetUp() override {
     ASSERT_FALSE(kjvFolder_.isEmpty() || webFolder_.isEmpty()) << error_.toStdString();
   }
+  // The searches change the program's display flags and the engine's range.
+  void TearDown() override {
+    DisplayFlags = savedDisplayFlags_;
+    SearchState.rangeLow = savedRange_.first;
+    SearchState.rangeHigh = savedRange_.second;
+  }
 
   // Compares every case; the differences are reported by case.
   static void Check(const std::vector<TCase>& cases, uint8_t flags, bool someFound = true) {
@@ -395,6 +401,8 @@ class SearchOracle : public ::testing::Test {
   static inline QString error_;
   static inline std::vector<TShownBible*> shown_;
   static inline std::vector<TShownBible*> shownWithFootnotes_;
+  const uint8_t savedDisplayFlags_ = DisplayFlags;
+  const std::pair<int32_t, int32_t> savedRange_{SearchState.rangeLow, SearchState.rangeHigh};
 };
 
 TEST_F(SearchOracle, WordsFindTheVersesThatShowThem) {
