@@ -34,6 +34,7 @@
 #include "modules/BibleFil.h"
 #include "modules/Common.h"
 #include "modules/DLLInit.h"
+#include "modules/DLLNotes.h"
 #include "modules/DictLib.h"
 #include "modules/NotesCtl.h"
 #include "platform/PathResolver.h"
@@ -800,6 +801,15 @@ bool RegisterCompiledModule(const TDBControl& header, const QString& path, const
   return true;
 }
 
+// Whether the file begins with a note header: a note file, which no notes
+// control file (key=value lines) ever does.
+bool IsNoteFile(const QString& path) {
+  QStringList lines;
+  if (!LoadFromFile(lines, path) || lines.isEmpty()) return false;
+  QString first = lines.first();
+  return IsHeader(first);
+}
+
 // A note set's folder, read through its notes control file.
 void RegisterNoteFolder(const QString& path, const QString& name) {
   TNoteControl record;
@@ -808,9 +818,11 @@ void RegisterNoteFolder(const QString& path, const QString& name) {
     InitNotesCtl(record);
     const QString control = path + PathDelimiter + QLatin1String(file);
     // A control file names its module. Group folder 03 of a set of more
-    // than 3000 topics holds a note file of that name, which reads as
-    // nothing but defaults: it would enter a module without a name.
-    if (File_Exists(control) && LoadNotesCtl(control, record) && !record.ModuleAbr.isEmpty()) {
+    // than 3000 topics holds a note file of that name: the reader's notes,
+    // not a damaged control file to report, and read as one it would give
+    // nothing but defaults, a module without a name.
+    if (File_Exists(control) && !IsNoteFile(control) && LoadNotesCtl(control, record) &&
+        !record.ModuleAbr.isEmpty()) {
       loaded = true;
       break;
     }

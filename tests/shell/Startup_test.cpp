@@ -382,8 +382,9 @@ TEST(StartupScan, AFolderIsScannedIntoTheCatalogue) {
 }
 
 // A topics note set of more than 3000 notes has a group folder 03 whose
-// first note file is named like a notes control file: read as one it
-// names no module, and no nameless entry may enter the catalogue.
+// first note file is named like a notes control file: it is the reader's
+// notes, not a damaged control file, so the scan neither enters a nameless
+// module for it nor shows a box about it.
 TEST(StartupScan, ANoteFileNamedLikeAControlFileAddsNoNamelessModule) {
   UserFolderFixture folders;
   BibleCtl = std::make_unique<TBibleCtl>();
@@ -406,6 +407,7 @@ TEST(StartupScan, ANoteFileNamedLikeAControlFileAddsNoNamelessModule) {
                 .filter(QStringLiteral("  Vsn: No Notes Control File. Unknown Directory Ignored Topics03"))
                 .size(),
             1);
+  EXPECT_TRUE(folders.errors.BoxTexts().isEmpty()) << folders.errors.BoxTexts().join(u'|').toStdString();
   BibleCtl.reset();
 }
 
