@@ -79,6 +79,8 @@ class MainMenuTest : public ::testing::Test {
     // The walk turns projector mode on, which enlarges the fonts.
     SetViewProjectorMode(false);
     Opt = savedOpt_;
+    // The walk also switches the display options.
+    DisplayFlags = savedDisplayFlags_;
   }
   TMainMenu& Menu() { return *main_->MainMenu(); }
   QAction* Item(const char* name) { return Menu().Item(QLatin1String(name)); }
@@ -99,6 +101,7 @@ class MainMenuTest : public ::testing::Test {
   }
 
   TOpt savedOpt_ = Opt;
+  uint8_t savedDisplayFlags_ = DisplayFlags;
   UserFolderFixture folders_;
   Platform::MemoryRegistryStore registry_;
   Platform::ScopedRegistry registrySeam_{&registry_};
