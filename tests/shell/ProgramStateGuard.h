@@ -1,10 +1,11 @@
 #pragma once
 // For tests that run the program's own start: the program-wide state the
 // start sets (the five paths, the options, what the message file and the
-// user's configuration say, the fonts, the title, the current folder) is
-// put back when the guard goes. The program sets it once for the life of
-// its process; a test process starts many workstations, and the tests after
-// one must not see its temporary folders (gone with it) or its choices.
+// user's configuration say, the verse limits of the user level, the fonts,
+// the title, the current folder) is put back when the guard goes. The
+// program sets it once for the life of its process; a test process starts
+// many workstations, and the tests after one must not see its temporary
+// folders (gone with it) or its choices.
 
 #include <QApplication>
 #include <QDir>
@@ -41,6 +42,9 @@ class ScopedProgramState {
     LanguageDefaultVersion = languageDefaultVersion_;
     CDPathCount = cdPathCount_;
     CDGroupFolders = cdGroupFolders_;
+    PrintVerseLimit = verseLimits_[0];
+    ExportVerseLimit = verseLimits_[1];
+    ExportFlagsLimit = verseLimits_[2];
     MapsModuleAbbreviation = mapsModule_;
     WebHelpBaseAddress = webHelpAddress_;
     AskWebHelp = askWebHelp_;
@@ -67,6 +71,7 @@ class ScopedProgramState {
   const QString languageDefaultVersion_ = LanguageDefaultVersion;
   const int32_t cdPathCount_ = CDPathCount;
   const std::array<QString, 11> cdGroupFolders_ = CDGroupFolders;
+  const std::array<int32_t, 3> verseLimits_{PrintVerseLimit, ExportVerseLimit, ExportFlagsLimit};
   const QString mapsModule_ = MapsModuleAbbreviation;
   const QString webHelpAddress_ = WebHelpBaseAddress;
   const bool askWebHelp_ = AskWebHelp;
