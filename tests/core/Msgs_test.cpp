@@ -30,6 +30,9 @@ class MsgsTest : public ::testing::Test {
     InitialMsgs();
     SetIsWine(true);
     SetDeveloperSetting(false);
+    savedReconfigure_ = ReconfigureAtShutdown;
+    savedAskWebHelp_ = AskWebHelp;
+    savedUseWebHelp_ = UseWebHelp;
     ReconfigureAtShutdown = false;
     UDPath = dir.path() + QLatin1Char('/');
     HDPath = UDPath;
@@ -44,6 +47,11 @@ class MsgsTest : public ::testing::Test {
     WebHelpBaseAddress.clear();
     SetIsWine(true);
     SetDeveloperSetting(false);
+    // A damaged file asks for a rebuild at shutdown, and the help tests
+    // answer the web help question: neither is the next test's.
+    ReconfigureAtShutdown = savedReconfigure_;
+    AskWebHelp = savedAskWebHelp_;
+    UseWebHelp = savedUseWebHelp_;
   }
 
   int Load(const MessageFixture& fixture) {
@@ -63,6 +71,11 @@ class MsgsTest : public ::testing::Test {
   MessageFixture fixture;
   ErrorCapture capture;
   Platform::RecordingBoxes& boxes = capture.boxes;
+
+ private:
+  bool savedReconfigure_ = false;
+  bool savedAskWebHelp_ = true;
+  bool savedUseWebHelp_ = false;
 };
 
 // ---- File format ------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <utility>
 
 #include "core/IoLib.h"
 #include "core/QelTypes.h"
@@ -206,9 +207,12 @@ TEST_F(TextFileTest, ASavedFileKeepsItsPermissionsAndALinkIsSavedThrough) {
 
 TEST_F(TextFileTest, AnUncreatableFolderIsReported) {
   Write(QStringLiteral("Blocker"), "a file where the folder should go");
-  InstallMessages[29] = QStringLiteral("Check your virus protection.");
+  // The advice after a failed write has a built-in text: the tests after
+  // this one still get it.
+  const QString savedAdvice =
+      std::exchange(InstallMessages[29], QStringLiteral("Check your virus protection."));
   EXPECT_FALSE(SaveToFile({QStringLiteral("x")}, Path(QStringLiteral("Blocker/Sub/File.Txt"))));
-  InstallMessages[29].clear();
+  InstallMessages[29] = savedAdvice;
   ASSERT_EQ(capture.boxes.shown.size(), 1u);
   EXPECT_TRUE(capture.boxes.shown[0].text.startsWith(
       QStringLiteral("StrngLst.SaveToFile.ForceDirectories: Unable to create directory: <") +

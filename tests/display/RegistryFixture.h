@@ -40,6 +40,7 @@ class TextWindowTest : public ::testing::Test {
     InstallMdiLink(&main);
     SetScreenReader(false);
     SetActivateLock(false);
+    savedCurrentList_ = CurrentVerseList;
   }
   void TearDown() override {
     MdiCloseAll();
@@ -48,6 +49,8 @@ class TextWindowTest : public ::testing::Test {
     SetActivateLock(false);
     SetScreenReader(false);
     InstallMdiLink(nullptr);
+    // A search window filled in a test makes its list the current one.
+    CurrentVerseList = savedCurrentList_;
   }
 
   // A window of the kind, made as the registry makes it, not filled.
@@ -107,4 +110,7 @@ class TextWindowTest : public ::testing::Test {
   TestMainLink main;
   Platform::RecordingBoxes boxes;
   Platform::ScopedBoxSeam boxScope{&boxes};
+
+ private:
+  TVerseListArray savedCurrentList_;
 };

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <map>
 
+#include "core/KeyRtns.h"
 #include "core/StrngLst.h"
 #include "editor/CreateNotesRtns.h"
 #include "modules/BibleCtl.h"
@@ -28,8 +29,12 @@ class NoteSetTest : public CatalogueTest {
     InitialDLLNotes();
     NoteMapClear();
     SetRegistryFlagWriter([this](const QString& key, const QString& value) { flags[key] = value; });
+    // The dialogs offer the folders and ranges typed before: every test
+    // starts without any, and leaves none behind.
+    InitialKeyRtns();
   }
   ~NoteSetTest() override {
+    KeyEnd();
     NoteTextReset();
     InitialDLLNotes();
     NoteMapClear();

@@ -25,6 +25,7 @@ class MediaFolders : public ::testing::Test {
  protected:
   void SetUp() override {
     saved_ = {UDPath, SDPath, HDPath, CDPath};
+    savedCurrent_ = QDir::currentPath();
     savedWine_ = IsWine();
     oldHome_ = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", (dir_.path() + QStringLiteral("/share")).toLocal8Bit());
@@ -40,6 +41,9 @@ class MediaFolders : public ::testing::Test {
     BibleCtl.reset();
     FinalMsgs();
     std::tie(UDPath, SDPath, HDPath, CDPath) = saved_;
+    // The program moves the current folder into the folders it works in,
+    // and those go with the test's temporary folder.
+    QDir::setCurrent(savedCurrent_);
     if (usedAudio_) {
       SetAudioMediumRoots(nullptr);
       InitialAudio(false);
@@ -84,6 +88,7 @@ class MediaFolders : public ::testing::Test {
 
  private:
   std::tuple<QString, QString, QString, QString> saved_;
+  QString savedCurrent_;
   QByteArray oldHome_;
   bool savedWine_ = true;
   bool usedAudio_ = false;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <QFile>
 #include <QLocale>
+#include <QScopeGuard>
 #include <stdexcept>
 
 #include "core/IoLib.h"
@@ -789,6 +790,7 @@ TEST_F(CatalogueTest, ModulesAreRegisteredFromTheirHeaders) {
   EXPECT_EQ(catalogue.GetModuleTitle(), QStringLiteral("WEB"));
 
   ASSERT_EQ(LoadMessages(TestSupport::ShippedMessagesFile()), lmLoaded);
+  const auto unload = qScopeGuard([] { FinalMsgs(); });
   header.SetModuleCode(mcUndefined);
   header.FVersionExt.moduleAbr = QStringLiteral("Odd");
   EXPECT_FALSE(catalogue.AddModuleFromVersionData(header, folder));

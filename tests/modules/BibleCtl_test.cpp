@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <QDir>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include "core/IoLib.h"
@@ -120,6 +121,10 @@ TEST(BibleCtl, AbbreviationsAndAliases) {
 }
 
 TEST(BibleCtl, AlternateTitlesAreUsedOnceEach) {
+  const auto restore = qScopeGuard([savedProgram = HDPath, savedLanguage = Opt.language] {
+    HDPath = savedProgram;
+    Opt.language = savedLanguage;
+  });
   HDPath = QStringLiteral("/prog/");
   Opt.language = QStringLiteral("Eng");
   EXPECT_EQ(AlternateTitlesFileName(), QStringLiteral("/prog/AltTitle.Eng"));

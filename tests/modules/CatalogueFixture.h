@@ -1,7 +1,8 @@
 #pragma once
 // A module catalogue in temporary folders: the program, user data and
-// shared data folders set for the test and put back afterwards, the error
-// routines captured, and helpers that add entries and read the files.
+// shared data folders set for the test and put back afterwards (the default
+// Bible too), the error routines captured, and helpers that add entries and
+// read the files.
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -35,6 +36,9 @@ class CatalogueTest : public ::testing::Test {
     SetIniRegistryReader(nullptr);
     SetCatalogueSaveHook(nullptr);
     SetIsWine(savedWine_);
+    // Tests that choose the default Bible of their catalogue choose it for
+    // this test only.
+    DefaultVersion = savedDefaultVersion_;
     SPPath = savedPaths_[0];
     CDPath = savedPaths_[1];
     HDPath = savedPaths_[2];
@@ -81,6 +85,7 @@ class CatalogueTest : public ::testing::Test {
  private:
   QTemporaryDir temp_;
   std::array<QString, 5> savedPaths_;
+  const TNotePtr savedDefaultVersion_ = DefaultVersion;
   bool savedWine_;
   QString savedCurrent_;
 };

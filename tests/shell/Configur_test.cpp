@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
+#include <utility>
 
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
@@ -122,7 +124,11 @@ TEST_F(ConfigurTest, FolderNamesComeBackAsWritten) {
 }
 
 TEST_F(ConfigurTest, AFailedSaveIsReportedAndTheProgramGoesOn) {
-  InstallMessages[29] = QStringLiteral("Check the folder's permissions.");
+  // The advice after a failed write has a built-in text: the tests after
+  // this one still get it.
+  const QString savedAdvice =
+      std::exchange(InstallMessages[29], QStringLiteral("Check the folder's permissions."));
+  const auto restoreAdvice = qScopeGuard([&savedAdvice] { InstallMessages[29] = savedAdvice; });
   SetSafeSaveHook([](TSaveStep) { return TSaveStepAction::Fail; });
   SaveUserConfiguration();
   ASSERT_EQ(folders.errors.BoxTexts().size(), 1);
@@ -142,7 +148,6 @@ TEST_F(ConfigurTest, AFailedSaveIsReportedAndTheProgramGoesOn) {
       QStringLiteral("> (Access is denied.) Check the folder's permissions.")))
       << folders.errors.BoxTexts()[1].toStdString();
   ASSERT_TRUE(QDir().rmdir(IniFile()));
-  InstallMessages[29].clear();
 }
 
 TEST_F(ConfigurTest, UserIniLogCopiesTheFileIntoTheLog) {

@@ -196,6 +196,11 @@ class EnvLoadTest : public ::testing::Test {
     });
     return made_;
   }
+  // A desktop of this test's own, in its user folder: the program tells a
+  // line it cannot follow once per desktop for the rest of its run, and a
+  // test run again in the same process must still be told.
+  QString OwnDesktop(const char* name) const { return folders_.Root() + QLatin1String(name); }
+
   UserFolderFixture folders_;
   TMdiForm* main_;
   std::vector<TDesktopWindowRecord> made_;
@@ -213,8 +218,9 @@ TEST_F(EnvLoadTest, BeforeTheLayoutOnlyTheLinesUpToTheColoursApplyAndUnknownLine
                              QStringLiteral("[MdiChild Form]"),
                              QStringLiteral("FormId=ctVSN"),
                              QStringLiteral("[MdiChild End]")};
+  const QString desktop = OwnDesktop("Study.Usr");
   main_->FLayoutReady = false;
-  EXPECT_TRUE(EnvLoad(lines, false, QStringLiteral("Study.Usr")));
+  EXPECT_TRUE(EnvLoad(lines, false, desktop));
   EXPECT_EQ(main_->FTilingMode, 4);
   EXPECT_FALSE(main_->FShowHints);
   EXPECT_TRUE(main_->FWordWrap) << "lines after the colours wait for the laid-out window";
@@ -225,7 +231,7 @@ TEST_F(EnvLoadTest, BeforeTheLayoutOnlyTheLinesUpToTheColoursApplyAndUnknownLine
             QStringLiteral("Invalid KeyWord=\"Windows=\"**\"Windows=VerticalHorizontal\" (ignored)"));
   EXPECT_EQ(boxes[1], QStringLiteral("Invalid KeyWord=\"NoSuchKey=\"**\"NoSuchKey=1\" (ignored)"));
   main_->FLayoutReady = true;
-  EXPECT_TRUE(EnvLoad(lines, false, QStringLiteral("Study.Usr")));
+  EXPECT_TRUE(EnvLoad(lines, false, desktop));
   EXPECT_FALSE(main_->FWordWrap);
   ASSERT_EQ(main_->FWindowRecords.size(), 1u);
   EXPECT_EQ(main_->FWindowRecords[0].formId, ctVSN);
@@ -529,11 +535,15 @@ TEST_F(EnvLoadTest, TheWindowsOfADesktopAreMadeHiddenWithTheirOwnSyncSettingAndS
 TEST_F(EnvLoadTest, AnUnknownLineIsShownOnceThoughTheDesktopLoadsTwice) {
   main_->FLayoutReady = true;
   const QStringList lines = {QStringLiteral("RunNumber=3"), QStringLiteral("NeverAKey=7")};
-  EXPECT_TRUE(EnvLoad(lines, false, QStringLiteral("Twice.Usr")));
-  EXPECT_TRUE(EnvLoad(lines, false, QStringLiteral("Twice.Usr")));
+  const QString desktop = OwnDesktop("Twice.Usr");
+  EXPECT_TRUE(EnvLoad(lines, false, desktop));
+  EXPECT_TRUE(EnvLoad(lines, false, desktop));
   const QString text = QStringLiteral("Invalid KeyWord=\"NeverAKey=\"**\"NeverAKey=7\" (ignored)");
   EXPECT_EQ(folders_.errors.BoxTexts(), QStringList{text});
-  EXPECT_EQ(folders_.errors.LogLines().filter(QStringLiteral("Desktop <Twice.Usr>: ") + text).size(), 1);
+  EXPECT_EQ(folders_.errors.LogLines()
+                .filter(QStringLiteral("Desktop <") + desktop + QStringLiteral(">: ") + text)
+                .size(),
+            1);
 }
 
 // A colour the program does not understand is named to the reader once,
@@ -551,11 +561,12 @@ TEST_F(EnvLoadTest, AColourNotUnderstoodIsShownOnceAndChangesNoColour) {
       QStringLiteral("[MdiChild Form]"),
       QStringLiteral("FormId=ctVSN"),
       QStringLiteral("[MdiChild End]")};
+  const QString desktop = OwnDesktop("Colours.Usr");
   main_->FLayoutReady = false;
-  EXPECT_TRUE(EnvLoad(lines, false, QStringLiteral("Colours.Usr")));
+  EXPECT_TRUE(EnvLoad(lines, false, desktop));
   EXPECT_TRUE(main_->FWindowRecords.empty()) << "the bad highlight line still ends the early load";
   main_->FLayoutReady = true;
-  EXPECT_TRUE(EnvLoad(lines, false, QStringLiteral("Colours.Usr")));
+  EXPECT_TRUE(EnvLoad(lines, false, desktop));
   EXPECT_FALSE(main_->FWordWrap);
   EXPECT_EQ(main_->FWindowRecords.size(), 1u);
   EXPECT_EQ(Opt.textColour[0], ImportColour(QStringLiteral("1.2.3")));

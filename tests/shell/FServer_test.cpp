@@ -50,6 +50,8 @@ class AutomationKjv : public CatalogueTest {
     SetServerWindows({});
     InstallMdiLink(nullptr);
     InitialMsgs();
+    // A client's search leaves its hits as the current verse list.
+    CurrentVerseList = savedCurrentList_;
   }
 
   QString Ask(const QString& request, const QString& client = QStringLiteral(":1.1")) {
@@ -58,6 +60,7 @@ class AutomationKjv : public CatalogueTest {
 
   EngineFixture::TEngineScope engine_;
   TMdiLink main_;
+  const TVerseListArray savedCurrentList_ = CurrentVerseList;
   bool ready = true;
   int32_t firstVerse = 0;
   QStringList calls;

@@ -79,6 +79,10 @@ class MainMenuTest : public ::testing::Test {
     // The walk turns projector mode on, which enlarges the fonts.
     SetViewProjectorMode(false);
     Opt = savedOpt_;
+    // The walk also switches the display options and answers the web help
+    // question.
+    DisplayFlags = savedDisplayFlags_;
+    AskWebHelp = savedAskWebHelp_;
   }
   TMainMenu& Menu() { return *main_->MainMenu(); }
   QAction* Item(const char* name) { return Menu().Item(QLatin1String(name)); }
@@ -99,6 +103,8 @@ class MainMenuTest : public ::testing::Test {
   }
 
   TOpt savedOpt_ = Opt;
+  uint8_t savedDisplayFlags_ = DisplayFlags;
+  bool savedAskWebHelp_ = AskWebHelp;
   UserFolderFixture folders_;
   Platform::MemoryRegistryStore registry_;
   Platform::ScopedRegistry registrySeam_{&registry_};

@@ -24,6 +24,7 @@
 #include "shell/MdiForm.h"
 #include "shell/Qel.h"
 #include "tests/shell/ModuleFixture.h"
+#include "tests/shell/ProgramStateGuard.h"
 #include "tests/support/SeamGuard.h"
 #include "tests/support/TestSupport.h"
 
@@ -53,6 +54,7 @@ class SeamInventory : public ::testing::Test {
   }
 
   QTemporaryDir temp_;
+  TestSupport::ScopedProgramState programState_;
   Platform::FakeProgramEnvironment environment_;
   Platform::ScopedProgramEnvironment scopedEnvironment_{&environment_};
   Platform::RecordingBoxes boxes_;

@@ -1,7 +1,8 @@
 #pragma once
 // A user data folder of its own for a shell test: UDPath points into a
 // temporary folder for the test's lifetime, and the error routines' boxes,
-// clipboard and log are caught (tests/core/ErrorCapture.h).
+// clipboard and log are caught (tests/core/ErrorCapture.h). The options and
+// the configuration flags are put back afterwards.
 
 #include <QDir>
 #include <QStringList>
@@ -14,6 +15,7 @@
 #include "editor/Spell.h"
 #include "modules/DictLib.h"
 #include "platform/Boxes.h"
+#include "shell/Configur.h"
 #include "tests/core/ErrorCapture.h"
 
 // Message 24 as the program medium's language-group folders name it.
@@ -30,6 +32,28 @@ inline QStringList MediumGroupFoldersMessage() {
           QStringLiteral("BibleOth"),
           QStringLiteral("BibleUsr")};
 }
+
+// The flags a loaded or confirmed user configuration sets for the whole
+// program, as they were when this was made; Restore() puts them back.
+struct SavedConfigurationFlags {
+  bool screenReader = ScreenReader();
+  bool audioToDisk = InstallAudioCD2HD;
+  bool mediumToDisk = InstallQelCD2HD;
+  bool supplementary = InstallSupplementryCDMaterial;
+  bool noSplash = DoNotShowSplashMenu;
+  bool noTutorial = DoNotShowTutorialMenu;
+  bool legacyMdi = LegacyMdiApplication;
+
+  void Restore() const {
+    SetScreenReader(screenReader);
+    InstallAudioCD2HD = audioToDisk;
+    InstallQelCD2HD = mediumToDisk;
+    InstallSupplementryCDMaterial = supplementary;
+    DoNotShowSplashMenu = noSplash;
+    DoNotShowTutorialMenu = noTutorial;
+    LegacyMdiApplication = legacyMdi;
+  }
+};
 
 class UserFolderFixture {
  public:
@@ -52,6 +76,9 @@ class UserFolderFixture {
     UDPath = savedUser_;
     HDPath = savedProgram_;
     SDPath = savedShared_;
+    // What a test's configuration file or options said stays with the test.
+    savedConfiguration_.Restore();
+    Opt = savedOptions_;
   }
   QString Root() const { return dir_.path() + QLatin1Char('/'); }
 
@@ -60,6 +87,8 @@ class UserFolderFixture {
  private:
   QTemporaryDir dir_;
   QString savedUser_, savedProgram_, savedShared_;
+  const SavedConfigurationFlags savedConfiguration_;
+  const TOpt savedOptions_ = Opt;
 };
 
 // Answers questions from a queue (then No) and every other box OK; keeps

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <algorithm>
 
 #include "core/MessageIds.h"
@@ -72,6 +73,11 @@ TEST(Startup, AMessageFileOfAnotherRevisionStopsTheStart) {
   TestSupport::MessageFixture messages;
   messages.sections[kControl][1] = QStringLiteral("Revision 4.27");
   ASSERT_TRUE(messages.Write(HDPath + QStringLiteral("Messages.Eng")));
+  // What a loaded message file sets stays with this test.
+  const auto restore = qScopeGuard([savedMaps = MapsModuleAbbreviation, savedHelp = WebHelpBaseAddress] {
+    MapsModuleAbbreviation = savedMaps;
+    WebHelpBaseAddress = savedHelp;
+  });
   Opt.language = QStringLiteral("Eng");
   EXPECT_FALSE(Loadmsgs());
   ASSERT_FALSE(folders.errors.boxes.shown.empty());

@@ -6,7 +6,8 @@
 // user data folder and a shared folder. Nobody is at the screen (the
 // start-up dialogs take their defaults); the boxes, the clipboard and the
 // registry are caught. Start() runs phase 1 and the main window until it is
-// ready; Stop() closes it with the ordered shutdown.
+// ready; Stop() closes it with the ordered shutdown. What the start sets for
+// the whole process is put back after the test.
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -24,6 +25,7 @@
 #include "shell/MdiForm.h"
 #include "shell/Multinst.h"
 #include "tests/shell/ModuleFixture.h"
+#include "tests/shell/ProgramStateGuard.h"
 #include "tests/support/SeamGuard.h"
 #include "tests/support/TestSupport.h"
 
@@ -58,8 +60,6 @@ class WholeStartFixture : public ::testing::Test {
     FinalizeMultInst();
     SetMainWindowReadyHook(nullptr);
     SetStartupLogPath(QString());
-    // A start without a Bible it could open leaves none chosen.
-    DefaultVersion = savedDefaultVersion_;
   }
 
   // A sanitizer build on a machine busy with other builds can take minutes
@@ -123,7 +123,10 @@ class WholeStartFixture : public ::testing::Test {
   QTemporaryDir temp_;
   QString root_, program_, user_;
   TMdiForm* main_ = nullptr;
-  const TNotePtr savedDefaultVersion_ = DefaultVersion;
+  // Goes after the fixture's TearDown, once the workstation is closed; among
+  // what it puts back is the default Bible, which a start without a Bible it
+  // could open leaves unchosen.
+  TestSupport::ScopedProgramState programState_;
   Platform::FakeProgramEnvironment environment_;
   Platform::ScopedProgramEnvironment scopedEnvironment_{&environment_};
   Platform::RecordingBoxes boxes_;

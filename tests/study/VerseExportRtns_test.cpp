@@ -36,6 +36,8 @@ class VerseExport : public StudyKjv {
     StudyKjv::SetUp();
     savedOpt_ = Opt;
     savedFlags_ = DisplayFlags;
+    // Loading a list makes it the current one too.
+    savedCurrentList_ = CurrentVerseList;
     Opt.fontName = QStringLiteral("Serif");
     Opt.fixedFontName = QStringLiteral("Mono");
     metrics_.families = {{QStringLiteral("Serif"), 0x12}, {QStringLiteral("Mono"), 0x31}};
@@ -43,6 +45,7 @@ class VerseExport : public StudyKjv {
   void TearDown() override {
     Opt = savedOpt_;
     DisplayFlags = savedFlags_;
+    CurrentVerseList = savedCurrentList_;
     StudyKjv::TearDown();
   }
   static TVerseExportOptions Plain() {
@@ -59,6 +62,7 @@ class VerseExport : public StudyKjv {
   FixedMetrics metrics_;
   TOpt savedOpt_;
   uint8_t savedFlags_ = 0;
+  TVerseListArray savedCurrentList_;
   Platform::RecordingBoxes boxes_;
   Platform::ScopedBoxSeam boxScope_{&boxes_};
 };
