@@ -201,19 +201,10 @@ class TKjvScan {
 
  private:
   static QStringList Words(const QString& text) {
-    QStringList words;
-    QString word;
-    for (QChar ch : text) {
-      if ((ch >= QLatin1Char('a') && ch <= QLatin1Char('z')) ||
-          (ch >= QLatin1Char('A') && ch <= QLatin1Char('Z'))) {
-        word += ch;
-      } else if (!word.isEmpty()) {
-        words << word;
-        word.clear();
-      }
-    }
-    if (!word.isEmpty()) words << word;
-    return words;
+    return TestSupport::Words(text, [](QChar ch) {
+      return (ch >= QLatin1Char('a') && ch <= QLatin1Char('z')) ||
+             (ch >= QLatin1Char('A') && ch <= QLatin1Char('Z'));
+    });
   }
   static bool InCapitals(const QString& word) { return word.size() >= 2 && word == word.toUpper(); }
   static bool IsPattern(const QString& word) {

@@ -56,18 +56,7 @@ struct TShownVerse {
 };
 
 QStringList ShownWords(const QString& text) {
-  QStringList words;
-  QString word;
-  for (const QChar ch : text) {
-    if (IsTokenCharacter(ch)) {
-      word += ch;
-    } else if (!word.isEmpty()) {
-      words << word;
-      word.clear();
-    }
-  }
-  if (!word.isEmpty()) words << word;
-  return words;
+  return TestSupport::Words(text, IsTokenCharacter);
 }
 
 // A Strong's number as a verse shows it: "<" U+FF44 digits ">".

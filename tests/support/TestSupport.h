@@ -62,6 +62,9 @@ int RunProgram(const QString& program, const QStringList& arguments, int waitMs,
 // pdftoppm is not installed or failed.
 QStringList PdfPagesAsPngs(const QString& pdf, const QString& stem, int dpi = 60);
 
+// The runs of characters `isWordCharacter` accepts, in order.
+QStringList Words(const QString& text, bool (*isWordCharacter)(QChar));
+
 QByteArray ReadAll(const QString& path);
 bool WriteAll(const QString& path, const QByteArray& bytes);
 
