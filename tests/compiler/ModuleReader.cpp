@@ -5,6 +5,7 @@
 #include "modules/DLLSrch.h"
 #include "modules/DLLVrsn.h"
 #include "modules/VersionFormat.h"
+#include "tests/support/TestSupport.h"
 
 namespace VF = VersionFormat;
 namespace CMF = CompiledModuleFormat;
@@ -95,16 +96,5 @@ std::vector<int32_t> TModuleReader::StrongsVerses(int32_t number) {
 }
 
 QStringList LetterRuns(const QString& text) {
-  QStringList runs;
-  QString run;
-  for (const QChar ch : text) {
-    if (ch.isLetterOrNumber()) {
-      run += ch;
-    } else if (!run.isEmpty()) {
-      runs << run;
-      run.clear();
-    }
-  }
-  if (!run.isEmpty()) runs << run;
-  return runs;
+  return TestSupport::Words(text, [](QChar ch) { return ch.isLetterOrNumber(); });
 }
