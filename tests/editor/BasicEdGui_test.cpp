@@ -118,9 +118,10 @@ class BasicEditorTest : public EditorNoteTest {
         << told.toStdString();
   }
 
-  // The editor's text, "Grace and peace", was kept as not saved: closing
-  // asks about it, and Yes puts it into note 7.
-  void ExpectClosingAsksAndSaves(TBasicEditor* editor) {
+  // The editor's text was kept as not saved: closing asks about it, and Yes
+  // puts it into note 7 ("Grace and peace" unless told otherwise).
+  void ExpectClosingAsksAndSaves(TBasicEditor* editor,
+                                 const QStringList& saved = {QStringLiteral("Grace and peace")}) {
     capture.boxes.shown.clear();
     capture.boxes.answers = {Platform::kAnswerYes};
     EXPECT_TRUE(editor->close());
@@ -129,7 +130,7 @@ class BasicEditorTest : public EditorNoteTest {
     EXPECT_TRUE(capture.boxes.shown[0].text.contains(QStringLiteral("QueryEditDataChanged")));
     QStringList onDisk;
     ASSERT_TRUE(NoteRead(TPC, 0, 7, onDisk));
-    EXPECT_EQ(onDisk, QStringList{QStringLiteral("Grace and peace")});
+    EXPECT_EQ(onDisk, saved);
   }
 
   QString WriteFile(const QString& name, const QByteArray& bytes) {
@@ -172,15 +173,10 @@ TEST_F(BasicEditorTest, ANoteOpensSavesAndClosesWithTheGuardedCommandsOffMeanwhi
   EXPECT_EQ(editor->Lines().last(), QStringLiteral("amen"));
   EXPECT_EQ(BasicEditors().size(), 1u);
 
-  // Closing asks about the change; Yes saves it.
-  capture.boxes.answers = {Platform::kAnswerYes};
-  EXPECT_TRUE(editor->close());
-  Settle();
-  ASSERT_EQ(capture.boxes.shown.size(), 1u);
-  EXPECT_TRUE(capture.boxes.shown[0].text.contains(QStringLiteral("QueryEditDataChanged")));
-  QStringList saved;
-  ASSERT_TRUE(NoteRead(TPC, 0, 7, saved));
-  EXPECT_EQ(saved.join(u'|'), QStringLiteral("Grace and peace|to you|amen"));
+  // Closing asks about the change, the first box of the test; Yes saves it.
+  EXPECT_TRUE(capture.boxes.shown.empty()) << capture.BoxTexts().join(u'|').toStdString();
+  ASSERT_NO_FATAL_FAILURE(ExpectClosingAsksAndSaves(
+      editor, {QStringLiteral("Grace and peace"), QStringLiteral("to you"), QStringLiteral("amen")}));
   EXPECT_FALSE(IsBasicEditorActive());
   EXPECT_TRUE(host.menuItems.at(QStringLiteral("FileExit")));
 }
