@@ -653,7 +653,11 @@ void RemakeWhole(TExpandState& s, int code, int length, const uint8_t* stack, co
 }
 
 // Writes the string of `code`, `length` bytes as its record says, at `at`
-// from its end down, counting every code of its chain as used. Its first
+// from its end down, counting every code of its chain as used. While the
+// dictionary fills (kFilling) only `code` itself needs counting: no code has
+// been reused yet, so each code below it on the chain is the prefix of an
+// entry, made just after that code was read; its count went to 4 then and
+// stays there until the least-used scan starts. Its first
 // kWholeLength bytes are most often a whole string of their own, copied in
 // one go. Returns the string's first byte, or -1 when the walk did not come
 // to the literal just at the string's start (the length was out of date);
@@ -668,15 +672,17 @@ int WalkString(TExpandState& s, TCrushCode code, int length, uint8_t* at, bool& 
     const TCrushModel::TCrushEntry entry = m.Entries[p];
     *--q = entry.Suffix;
     escaped |= entry.IsEscape;
-    m.UseCount[p] = 4;
+    if constexpr (!kFilling) m.UseCount[p] = 4;
     p = entry.Prefix;
   };
+  if constexpr (kFilling) m.UseCount[code] = 4;
   while (p > 0 && q > at + kWholeLength) step();
   int first;
   if (const TWholeString& rest = s.Whole[p > 0 ? p : 0];
       p > 0 && q == at + kWholeLength && rest.Length == kWholeLength && WholeHolds<kFilling>(s, rest, true)) {
     std::memcpy(at, rest.Bytes.data(), kWholeLength);
-    for (int i = 0; i < kWholeChain; ++i) m.UseCount[rest.Chain[i]] = 4;
+    if constexpr (!kFilling)
+      for (int i = 0; i < kWholeChain; ++i) m.UseCount[rest.Chain[i]] = 4;
     escaped |= rest.Flags & kEscaped;
     first = rest.Bytes[0];
   } else {
@@ -880,7 +886,12 @@ void ExpandRunIn(ExpandCall& c) {
       if (WholeHolds<!kFull>(s, w, false)) {
         first = w.Bytes[0];
         std::memcpy(at, w.Bytes.data(), 16);
-        for (int i = 0; i < kWholeChain; ++i) m.UseCount[w.Chain[i]] = 4;
+        // While the dictionary fills, the rest of the chain counts as used
+        // already (see WalkString).
+        if constexpr (kFull)
+          for (int i = 0; i < kWholeChain; ++i) m.UseCount[w.Chain[i]] = 4;
+        else
+          m.UseCount[code] = 4;
         extends = length < kWholeLength;
       } else {
         if (length < 2 || length > opEnd - op) break;

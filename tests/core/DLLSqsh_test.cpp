@@ -344,6 +344,50 @@ TEST(DLLSqshTest, StreamsMatchThePlainModelThroughRecyclingAndLayoutChanges) {
   }
 }
 
+TEST(DLLSqshTest, TheExpanderCountsUsesAsTheCompressorDoes) {
+  // The two sides must agree on every count for the least-used scan to pick
+  // the same code; the expander counts fewer codes while the dictionary
+  // fills (see ExpandRunIn), which this holds to the compressor's counting.
+  const std::vector<std::pair<const char*, QByteArray>> inputs = {
+      {"stops while filling", MixedInput(12000, 21)},
+      {"long chains, stops while filling", RepetitiveInput(40000)},
+      {"fills, then recycles", MixedInput(60000, 22)},
+  };
+  const auto crushState = std::make_unique<TCrushState>();
+  const auto expandState = std::make_unique<TExpandState>();
+  for (const auto& [what, input] : inputs) {
+    initCrush(*crushState);
+    QByteArray stream(input.size() + 64, '\0');
+    uint16_t inCount = static_cast<uint16_t>(input.size());
+    uint16_t outCount = static_cast<uint16_t>(stream.size());
+    ASSERT_TRUE(crush(reinterpret_cast<const uint8_t*>(input.constData()), inCount,
+                      reinterpret_cast<uint8_t*>(stream.data()), outCount, *crushState, true))
+        << what;
+    stream.truncate(outCount);
+    // Small output blocks send many codes through the slow path as well.
+    for (const int outBlock : {17, 65535}) {
+      initExpandCrush(*expandState);
+      QByteArray out(outBlock, '\0');
+      for (qsizetype pos = 0;;) {
+        uint16_t in = static_cast<uint16_t>(stream.size() - pos);
+        uint16_t room = static_cast<uint16_t>(outBlock);
+        const bool done = expandCrush(reinterpret_cast<const uint8_t*>(stream.constData()) + pos, in,
+                                      reinterpret_cast<uint8_t*>(out.data()), room, *expandState, true);
+        pos += in;
+        ASSERT_FALSE(expandState->Damaged) << what;
+        if (done) break;
+      }
+      const TCrushModel& sent = crushState->Model;
+      const TCrushModel& read = expandState->Model;
+      ASSERT_EQ(read.HighCode, sent.HighCode) << what;
+      EXPECT_EQ(read.ScanPos, sent.ScanPos) << what;
+      for (int code = 1; code <= sent.HighCode; ++code)
+        ASSERT_EQ(read.UseCount[code], sent.UseCount[code])
+            << what << ", code " << code << ", blocks of " << outBlock;
+    }
+  }
+}
+
 // ---- Resuming ---------------------------------------------------------------------
 
 TEST(DLLSqshTest, AnySplitGivesTheSameStreamAndExpandsBack) {
