@@ -9,6 +9,7 @@
 #include <QFontDialog>
 #include <QGroupBox>
 #include <QPainter>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -135,6 +136,19 @@ void SetCaptionForTabSheet(QWidget* sheet, const QString& caption) {
 }
 void SetCaptionForGroupBox(QGroupBox* group, const QString& caption) {
   if (group) group->setTitle(caption);
+}
+
+void SetCaptionForControl(QWidget* control, const QString& caption) {
+  if (auto* box = qobject_cast<QCheckBox*>(control))
+    SetCaptionForCheckBox(box, caption);
+  else if (auto* radio = qobject_cast<QRadioButton*>(control))
+    SetCaptionForRadioButton(radio, caption);
+  else if (auto* button = qobject_cast<QPushButton*>(control))
+    SetCaptionForButton(button, caption);
+  else if (auto* group = qobject_cast<QGroupBox*>(control))
+    SetCaptionForGroupBox(group, caption);
+  else if (auto* label = qobject_cast<QLabel*>(control))
+    SetCaptionForLabel(label, caption, label->buddy());
 }
 
 // ---- Common dialogs -----------------------------------------------------------

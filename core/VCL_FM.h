@@ -84,6 +84,9 @@ void SetCaptionForSpeedButton(QToolButton* button, const QString& caption);
 QString GetCaptionForTabSheet(const QWidget* sheet);
 void SetCaptionForTabSheet(QWidget* sheet, const QString& caption);
 void SetCaptionForGroupBox(QGroupBox* group, const QString& caption);
+// A check box, radio button, push button, group box or label, each as its own
+// setter above would; nothing for another kind of control or none.
+void SetCaptionForControl(QWidget* control, const QString& caption);
 
 // ---- Common dialogs -----------------------------------------------------------
 

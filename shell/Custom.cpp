@@ -94,17 +94,7 @@ void Captions(QWidget* form, int id, std::initializer_list<const char*> names) {
   (void)GetMessage(id);
   for (const char* name : names) {
     const QString text = GetMessage(0);
-    QWidget* w = form->findChild<QWidget*>(QLatin1String(name));
-    if (auto* box = qobject_cast<QCheckBox*>(w))
-      SetCaptionForCheckBox(box, text);
-    else if (auto* radio = qobject_cast<QRadioButton*>(w))
-      SetCaptionForRadioButton(radio, text);
-    else if (auto* button = qobject_cast<QPushButton*>(w))
-      SetCaptionForButton(button, text);
-    else if (auto* group = qobject_cast<QGroupBox*>(w))
-      SetCaptionForGroupBox(group, text);
-    else if (auto* label = qobject_cast<QLabel*>(w))
-      SetCaptionForLabel(label, text, label->buddy());
+    SetCaptionForControl(form->findChild<QWidget*>(QLatin1String(name)), text);
   }
   ClearExcessMessageLines();
 }

@@ -218,18 +218,8 @@ void TPrinter::LoadCaptions() {
   setWindowTitle(GetMessage(kFormPrint));
   for (int page = 0; page < pages_->count(); ++page) pages_->setTabText(page, GetMessage(0));
   const auto caption = [this](const char* name) {
-    QWidget* w = findChild<QWidget*>(QString::fromLatin1(name));
     const QString text = GetMessage(0);
-    if (auto* box = qobject_cast<QCheckBox*>(w))
-      SetCaptionForCheckBox(box, text);
-    else if (auto* radio = qobject_cast<QRadioButton*>(w))
-      SetCaptionForRadioButton(radio, text);
-    else if (auto* button = qobject_cast<QPushButton*>(w))
-      SetCaptionForButton(button, text);
-    else if (auto* group = qobject_cast<QGroupBox*>(w))
-      SetCaptionForGroupBox(group, text);
-    else if (auto* label = qobject_cast<QLabel*>(w))
-      SetCaptionForLabel(label, text, label->buddy());
+    SetCaptionForControl(findChild<QWidget*>(QString::fromLatin1(name)), text);
   };
   for (const char* name : {"P_TwoColumnsUp",
                            "P_Double",
