@@ -477,12 +477,6 @@ void TMdiForm::FormResize() {
             height() * FormResizeValue(FEditor.FEditorHeight, FReferenceHeight) / FReferenceHeight;
         FTileSizes.FQelStyleHeight =
             height() * FormResizeValue(FTileSizes.FQelStyleHeight, FReferenceHeight) / FReferenceHeight;
-        // The text windows are fitted to the new area: left as they were,
-        // they would reach past a smaller main window, and off the screen.
-        // Only for a size that changed from one it had once started (not
-        // the first layout, whose tiling the start does itself), and once
-        // the resize is over (a drag brings many).
-        TileWindowLater();
       }
       FReferenceWidth = width();
       FReferenceHeight = height();

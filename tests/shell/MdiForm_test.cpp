@@ -100,40 +100,6 @@ TEST_F(MdiFormTest, OwnedTextWindowsMoveWithTheMainWindowOnceItIsReady) {
   MdiCloseAll();
 }
 
-// A main window made smaller by the reader takes its text windows along into
-// the smaller area, in every tiling mode that arranges them; left as they
-// were, they reached past it and off the screen.
-TEST_F(MdiFormTest, ResizingTheMainWindowFitsItsTextWindowsIntoTheNewArea) {
-  main_->setGeometry(100, 100, 1000, 800);
-  main_->show();
-  main_->FLayoutReady = true;
-  main_->FStarted = true;
-  main_->FReady = true;
-  main_->FormResize();
-  Settle();
-  TMdiChild* window = MdiMake(main_, ctVSN, wsNormal, main_->ChildArea(), VSN, 0);
-  ASSERT_NE(window, nullptr);
-  window->show();
-  Settle();
-  constexpr int kDefaultTiling = 8;
-  for (const int mode : {kDefaultTiling, 2, 3, 5, 6}) {
-    main_->FTilingMode = mode;
-    main_->resize(1000, 800);
-    Settle();
-    main_->resize(500, 400);
-    Settle();
-    const QRect area = GetWindowChildSize();
-    const QRect bounds = ChildBounds(window);
-    EXPECT_LE(bounds.right(), area.right()) << "mode " << mode;
-    // The default tiling keeps the height of its upper band; a filled
-    // window then fits itself into the area as it is resized.
-    if (mode != kDefaultTiling) {
-      EXPECT_LE(bounds.bottom(), area.bottom()) << "mode " << mode;
-    }
-  }
-  MdiCloseAll();
-}
-
 TEST_F(MdiFormTest, MinimisingTheMainWindowHidesItsTextWindowsAndRestoringShowsThem) {
   main_->setGeometry(100, 100, 600, 400);
   main_->show();
