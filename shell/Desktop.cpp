@@ -44,6 +44,19 @@ bool HasUsrExtension(const QString& name) {
   return QFileInfo(name).suffix().compare(QLatin1String("Usr"), Qt::CaseInsensitive) == 0;
 }
 
+// A desktop's name is the name of its file in the Desktops folder, never a
+// path: a delimiter typed into it ("Study 1/2", "../Old") would put the file
+// into another folder, even outside the user data folder. The delimiters
+// take the forbidden characters' replacement as the other forbidden
+// characters do.
+QString DesktopFileName(const QString& typed) {
+  QString name = typed;
+  for (QChar& ch : name) {
+    if (ch == QLatin1Char('/') || ch == QLatin1Char('\\')) ch = QLatin1Char('_');
+  }
+  return CreateValidFileName(name);
+}
+
 }  // namespace
 
 QString GetDeskTopPath(const QString& name) {
@@ -530,7 +543,7 @@ QString TDeskTops::SelectedTitle() const {
 
 void TDeskTops::CmdOKClick() {
   // The name becomes a valid file name.
-  QString name = ExtendedAnsiToUnicode(CreateValidFileName(name_->text()).trimmed());
+  QString name = ExtendedAnsiToUnicode(DesktopFileName(name_->text()).trimmed());
   name_->setText(name);
   switch (page_) {
     case pgLoad:

@@ -71,6 +71,7 @@
 #include "shell/MainMenu.h"
 #include "shell/MdiForm.h"
 #include "shell/Multinst.h"
+#include "shell/QelApplication.h"
 #include "shell/Resource.h"
 #include "shell/Startup.h"
 #include "study/Audio.h"
@@ -514,7 +515,7 @@ int RunWorkstation(int argc, char** argv, const TWorkstationStart& start) {
   InstallCrashLog();
   ResetStartupClock();
   ChooseWindowSystem();
-  QApplication app(argc, argv);
+  TQelApplication app(argc, argv);
   if (start.withApplication) start.withApplication(app);
   return QelMain(app, sinceStart);
 }

@@ -246,6 +246,35 @@ TEST_F(DesktopDialog, CreateAndRenameNeverReplaceAnotherDesktop) {
   EXPECT_EQ(main_->FDesktopTitle, QStringLiteral("Epistles"));
 }
 
+// A name typed with a path delimiter names a desktop, not a folder: the
+// file goes into the Desktops folder, never beside or above it.
+TEST_F(DesktopDialog, ANameWithAPathDelimiterStaysInTheDesktopsFolder) {
+  struct TCase {
+    int page;
+    const char* typed;
+    const char* title;
+  };
+  const TCase cases[] = {{TDeskTops::pgCreate, "Study 1/2", "Study 1_2"},
+                         {TDeskTops::pgCreate, "../../Outside", ".._.._Outside"},
+                         {TDeskTops::pgRename, "..\\Gospels", ".._Gospels"}};
+  for (const TCase& c : cases) {
+    TDeskTops dialog;
+    dialog.FormInit(c.page);
+    if (c.page == TDeskTops::pgRename) Choose(dialog, QStringLiteral("Gospels"));
+    dialog.NewDeskTopName()->setText(QLatin1String(c.typed));
+    dialog.CmdOKClick();
+    const QString title = QLatin1String(c.title);
+    EXPECT_TRUE(TestSupport::ReadAll(GetDeskTopPath(title)).contains("DeskTop=" + title.toUtf8())) << c.typed;
+  }
+  EXPECT_EQ(main_->FDesktopTitle, QStringLiteral(".._.._Outside"));
+  // Nothing but desktop files in the Desktops folder, and no desktop elsewhere.
+  const QDir desktops(UDPath + QStringLiteral("Desktops"));
+  EXPECT_TRUE(desktops.entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+  for (const QString& folder : {UDPath, UDPath + QStringLiteral(".."), UDPath + QStringLiteral("../..")})
+    EXPECT_TRUE(QDir(folder).entryList({QStringLiteral("*.Usr")}, QDir::Files).isEmpty())
+        << folder.toStdString();
+}
+
 TEST_F(DesktopDialog, TheDesktopOfTheDayIsChosenOrTakenBack) {
   const QString daily = GetDeskTopPath(QStringLiteral("Daily.DTP"));
   TDeskTops dialog;

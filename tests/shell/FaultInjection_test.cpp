@@ -361,6 +361,31 @@ TEST_F(FaultInjection, ATerminationRequestInAModalWindowEndsTheProgramInOrder) {
   }
 }
 
+// A failure raised by a dialog's button (a module whose files went away
+// under the running program): the reader is told once, the dialog stays
+// usable and closes as any other, and the program ends in order. It never
+// unwinds through the dialog's loop, which the dialog would still name when
+// it closed.
+TEST_F(FaultInjection, AFailureInADialogsButtonIsReportedAndTheDialogClosesSafely) {
+  std::vector<TRun> runs(1);
+  TRun& run = runs[0];
+  run.userFolder = Folder(QStringLiteral("FailingDialog"));
+  run.settings << QStringLiteral("QEL_TEST_MODAL_AT_READY=failing");
+  // The toolkit's own frames that the failure passes on its way to the
+  // report are built without clean-ups and keep a few bytes each; that is
+  // the price of going on, and not what this test is about.
+  const QString sanitizer = qEnvironmentVariable("ASAN_OPTIONS");
+  run.settings << QStringLiteral("ASAN_OPTIONS=") + sanitizer +
+                      (sanitizer.isEmpty() ? QString() : QStringLiteral(":")) +
+                      QStringLiteral("detect_leaks=0");
+  run.terminateOn = "modal returned";
+  RunAll(runs, [this](TRun& run) { Launch(run); });
+  ExpectReadyAndInOrder(run, "a failing dialog button");
+  EXPECT_EQ(run.err.count("[Error] Probe:Fail - pressed"), 1) << run.err.toStdString();
+  EXPECT_TRUE(run.err.contains("modal returned")) << run.err.toStdString();
+  EXPECT_FALSE(run.err.contains("failure reached the caller")) << run.err.toStdString();
+}
+
 // A request to end (SIGTERM) with a text typed into the editor and not
 // saved, the editor open or its "save changes?" question up: nothing is
 // asked, the program ends in order within seconds, the file stays as it

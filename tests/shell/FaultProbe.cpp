@@ -10,7 +10,11 @@
 // runs and "modal returned" after it; QEL_TEST_MODAL_IN_START=passage (or
 // box) opens it while the start still runs instead (its desktop loaded, the
 // start's last step and the ready report then run in the window's loop);
-// with QEL_TEST_TERM_IN_DESKTOP_LOAD=<n>
+// QEL_TEST_MODAL_AT_READY=failing opens a dialog whose button fails (the
+// program's error routine raises), presses it, then closes the dialog as the
+// window's close box does; a failure that reaches the code that opened the
+// dialog is reported as "failure reached the caller".
+// With QEL_TEST_TERM_IN_DESKTOP_LOAD=<n>
 // the process asks itself to end (SIGTERM) as the n-th window joins the
 // main window while a desktop loads.
 // An open editor is reported as "editor <file or note>: <its lines joined
@@ -24,6 +28,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTimer>
 #include <csignal>
 #include <cstdio>
@@ -33,6 +38,7 @@
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
 #include "core/StrngLst.h"
+#include "core/VBForms.h"
 #include "core/WinSys.h"
 #include "display/MdiCTL.h"
 #include "display/Mdicform.h"
@@ -83,9 +89,31 @@ class TDesktopLoadTerminator : public QObject {
   int seen_ = 0;
 };
 
+// A dialog whose button fails, pressed and then closed by timers of its own
+// (which go with it when it is freed).
+void ShowFailingDialog(TMdiForm* main) {
+  auto* dialog = new TForm(main);
+  auto* button = new QPushButton(QStringLiteral("Fail"), dialog);
+  QObject::connect(button, &QPushButton::clicked, dialog,
+                   [] { Signal(QStringLiteral("Probe:Fail - pressed")); });
+  // Pressed on its key as the reader does: the events come from the loop.
+  QTimer::singleShot(200, button, [button] {
+    QCoreApplication::postEvent(button, new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier));
+    QCoreApplication::postEvent(button, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier));
+  });
+  QTimer::singleShot(600, dialog, [dialog] { (void)dialog->close(); });
+  try {
+    (void)ShowForm(dialog);
+  } catch (const std::exception&) {
+    Report("failure reached the caller");
+  }
+}
+
 // Opens the modal window asked for, reporting when it has returned.
 void OpenModal(TMdiForm* main, const QString& modal) {
-  if (modal == QLatin1String("box")) {
+  if (modal == QLatin1String("failing")) {
+    ShowFailingDialog(main);
+  } else if (modal == QLatin1String("box")) {
     InstallProgramBoxes();
     (void)MessageBox(QStringLiteral("No entry"), mtError, 0, QStringLiteral("Error"));
   } else {
