@@ -166,10 +166,6 @@ bool IsMdiApplication() {
   return mdiApplication;
 }
 
-QWidget* MdiArea() {
-  return mdiApplication ? mdiArea.data() : nullptr;
-}
-
 bool FormStyleChild(const QWidget* /*form*/) {
   return IsMdiApplication();
 }

@@ -29,8 +29,6 @@ class QWidget;
 // by the main window. The user configuration's flag sets it at start.
 void SetMdiApplication(bool on, QWidget* mdiArea);
 bool IsMdiApplication();
-// The main window's QMdiArea in MDI mode, else null.
-QWidget* MdiArea();
 // True exactly in MDI mode, whatever the form.
 bool FormStyleChild(const QWidget* form);
 // 1 a basic editor (a widget with the property "qelEditorWindow"), 2 a text
