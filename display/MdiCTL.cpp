@@ -980,11 +980,6 @@ bool SetAudioInterruptFlg(const QString& caller) {
   return SetAudioInterruptFlg(caller, key, 0);
 }
 
-bool SetAudioInterruptFlg(const QString& caller, bool noInterrupt) {
-  if (noInterrupt) return false;
-  return SetAudioInterruptFlg(caller);
-}
-
 void SetAudioActive(std::function<bool()> active) {
   audioActive = std::move(active);
 }

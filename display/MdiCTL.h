@@ -222,11 +222,10 @@ using TXrefSync = std::function<void(TMdiChild& window, int32_t verse)>;
 void SetXrefSync(TXrefSync sync);
 void SyncXrefWindow(TMdiChild* window, int32_t verse);
 
-// Stops reading aloud in every text window; True unless a modifier is held
-// (or noInterrupt). Writes the log line when a reading stopped.
+// Stops reading aloud in every text window; True unless a modifier is held.
+// Writes the log line when a reading stopped.
 bool SetAudioInterruptFlg(const QString& caller);
 bool SetAudioInterruptFlg(const QString& caller, uint16_t& key, uint8_t shift);
-bool SetAudioInterruptFlg(const QString& caller, bool noInterrupt);
 // Whether audio plays (a window may not close then); the audio player
 // installs the answer.
 void SetAudioActive(std::function<bool()> active);
