@@ -94,11 +94,13 @@ TModuleFacts ModuleFacts(uint8_t noteType, int32_t notePtr) {
 
 // A note that may be edited (a plain module) is marked with the first word
 // of the window's Edit Note command, in the reader's language; the caption's
-// hot-key mark would show as such in the title and is left out.
+// hot-key mark would show as such in the title and is left out. A window
+// without the command still gets a mark.
 QString EditMark(const TMdiChild& window, const TModuleFacts& facts) {
   if (facts.compiled) return QString();
   const QString caption = DeleteShortCutKey(GetCaptionForMenuItem(window.PopMenuItems[PopMenuEdit]));
-  const QString word = caption.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
+  QString word = caption.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
+  if (word.isEmpty()) word = QStringLiteral("Edit");
   return QStringLiteral(" {") + word + QLatin1Char('}');
 }
 

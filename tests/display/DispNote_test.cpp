@@ -226,6 +226,11 @@ TEST_F(NotesWindow, AnEditableNoteIsMarkedWithTheEditCommandsFirstWord) {
   window.PopMenuItems[PopMenuEdit]->setText(QStringLiteral("&Bearbeiten der Notiz"));
   DispNote_FormLoad(window, QString(), TPC, 0, 5, true);
   EXPECT_TRUE(window.NoteTitle.endsWith(QStringLiteral(" {Bearbeiten}"))) << window.NoteTitle.toStdString();
+
+  window.PopMenuItems[PopMenuEdit]->setText(QString());
+  DispNote_FormLoad(window, QString(), TPC, 0, 5, true);
+  EXPECT_TRUE(window.NoteTitle.endsWith(QStringLiteral(" {Edit}")))
+      << "an empty caption still marks the note";
 }
 
 // A screen reader would read every paragraph mark as an empty line.
