@@ -426,11 +426,6 @@ bool ReadKeywords(const QString& line, TDBControl& header, uint8_t& options, int
 
 }  // namespace
 
-QString DefinitionKeyword(int position) {
-  if (position < 0 || position >= kDefinitionKeywordCount) return QString();
-  return QString::fromLatin1(kKeywords[static_cast<size_t>(position)]);
-}
-
 QString ModuleOwnerName(const QString& key) {
   for (const TOwner& owner : kOwners) {
     if (key.compare(QLatin1String(owner.key), Qt::CaseInsensitive) == 0)

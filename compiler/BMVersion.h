@@ -30,7 +30,6 @@ constexpr int kDefinitionKeywordCount = 38;
 // The most verses (or notes) a module may have: the build carries verse and
 // note numbers in five digits. A definition giving more is refused.
 constexpr int32_t kMaxModuleVerses = 99999;
-QString DefinitionKeyword(int position);
 
 // The lines of a definition with a cursor, as ReadLine hands them out.
 struct TDefinitionLines {

@@ -595,10 +595,6 @@ QRect GetDesktopWindowSize() {
   return workArea;
 }
 
-void ResetDesktopWindowSize() {
-  workArea = QRect();
-}
-
 int ScreenLeft() {
   return GetDesktopWindowSize().left();
 }

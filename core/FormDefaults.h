@@ -120,8 +120,6 @@ int ScreenTop();
 int ScreenWidth();
 int ScreenHeight();
 QRect ScreenWindow();
-// Forgets the cached work area (when the main window moves to a monitor).
-void ResetDesktopWindowSize();
 
 // Puts the form's middle at half the width and 9/20 of the height of the
 // main window once it is ready, else of the screen's work area.

@@ -235,10 +235,6 @@ void CheckRead(const TMessageRead& read, const QStringList& lines, QStringList& 
 
 }  // namespace
 
-const std::vector<TMessageRead>& MessageReads() {
-  return kReads;
-}
-
 TMessageSections SplitMessageFile(const QStringList& fileLines) {
   TMessageSections sections;
   sections.lines.assign(kMessageCount + 1, QStringList());

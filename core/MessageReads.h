@@ -32,9 +32,6 @@ struct TMessageRead {
   int lines = 0;
 };
 
-// Every read of the program, in message order.
-const std::vector<TMessageRead>& MessageReads();
-
 // The lines of every message of a message file's lines as stored (comments
 // are stripped as the catalogue strips them), by id from 1; a message whose
 // header is missing is absent (empty list, `present` false).

@@ -40,11 +40,6 @@ constexpr int kLargestFontNumber = 4095;
 
 }  // namespace
 
-QString RtfControlWordText(TRtfControlWord word) {
-  if (word < 0 || word >= kRtfControlWordCount) return QString();
-  return QString::fromLatin1(kWords[static_cast<size_t>(word)]);
-}
-
 QString PrepareRtfLine(QStringView line) {
   QString prepared = line.toString();
   const int n = static_cast<int>(prepared.size());

@@ -52,9 +52,6 @@ enum TRtfControlWord : int8_t {
 };
 inline constexpr int kRtfControlWordCount = 24;
 
-// The spelling of a control word, backslash included ("\fs").
-QString RtfControlWordText(TRtfControlWord word);
-
 // One token of a physical line: `start` is the 0-based index of its first
 // character in the line, `length` its number of characters. Indexes are the
 // same in the prepared line and in the line as stored.

@@ -6,6 +6,7 @@
 
 #include "core/Common.h"
 #include "core/CommonGui.h"
+#include "core/FormDefaults.h"
 #include "core/MdiLink.h"
 #include "core/MessageIds.h"
 #include "core/Msgs.h"
@@ -14,6 +15,7 @@
 #include "core/StartupStatus.h"
 #include "core/StrngLst.h"
 #include "core/UniCode.h"
+#include "core/VCL_FM.h"
 #include "display/Common.h"
 #include "display/DispTxt.h"
 #include "display/Jaws.h"
@@ -91,9 +93,15 @@ TModuleFacts ModuleFacts(uint8_t noteType, int32_t notePtr) {
 }
 
 // A note that may be edited (a plain module) is marked with the first word
-// of the Edit Note command.
-QString EditMark(const TModuleFacts& facts) {
-  return facts.compiled ? QString() : QStringLiteral(" {Edit}");
+// of the window's Edit Note command, in the reader's language; the caption's
+// hot-key mark would show as such in the title and is left out. A window
+// without the command still gets a mark.
+QString EditMark(const TMdiChild& window, const TModuleFacts& facts) {
+  if (facts.compiled) return QString();
+  const QString caption = DeleteShortCutKey(GetCaptionForMenuItem(window.PopMenuItems[PopMenuEdit]));
+  QString word = caption.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
+  if (word.isEmpty()) word = QStringLiteral("Edit");
+  return QStringLiteral(" {") + word + QLatin1Char('}');
 }
 
 // The window's note for the next fill.
@@ -181,7 +189,7 @@ void DispNote_FormLoad(TMdiChild& window, const QString& /*noteLang*/, uint8_t n
   QString title;
   FmtTitle(window.VersionId, window.NoteType, window.NotePtr, window.NoteNmbr, title);
   window.NoteTitle = QStringLiteral("(") + facts.title + QStringLiteral(") ") +
-                     AddWindowName(window.FormId, window.NoteType, title) + EditMark(facts);
+                     AddWindowName(window.FormId, window.NoteType, title) + EditMark(window, facts);
 
   if (!lines.isEmpty()) {
     // Compiled notes are read through their module's word list.

@@ -448,10 +448,6 @@ void SetEnglishLexicons(TEnglishLexicons append) {
   englishLexicons = std::move(append);
 }
 
-int FloatingFontFactor() {
-  return fontFactor;
-}
-
 // ---- The Latin look-up --------------------------------------------------------------------
 
 QString LatinProgramPath() {
@@ -514,10 +510,6 @@ void LatinDisable() {
 
 bool LatinEnabled() {
   return latinEnabled;
-}
-
-int LatinWaitLimit() {
-  return latinWaitLimit;
 }
 
 void SetLatinWaitLimit(int milliseconds) {

@@ -22,10 +22,11 @@
 // with two argument files in the user data folder: "LatinIn.Txt" (the word
 // in lower case) and "LatinOut.Txt" (its answer; "UNKNOWN" means none). It
 // is looked up only while the catalogue holds the Latin pseudo-module. The
-// program is waited for at most LatinWaitLimit; a program that cannot be
-// started, that runs past the limit, or argument files that cannot be
-// written or deleted switch the look-up off for the rest of the run, with
-// a line in the start-up log. One word's answer is cached.
+// program is waited for at most the wait limit (SetLatinWaitLimit); a
+// program that cannot be started, that runs past the limit, or argument
+// files that cannot be written or deleted switch the look-up off for the
+// rest of the run, with a line in the start-up log. One word's answer is
+// cached.
 //
 // GUI thread only.
 
@@ -94,9 +95,6 @@ bool GetFloatingWindowText(TRichBox& control, TMwpCntrl& document, QWidget& imag
 using TEnglishLexicons = std::function<void(uint8_t, int32_t, int32_t, QStringList&)>;
 void SetEnglishLexicons(TEnglishLexicons append);
 
-// The font factor of the content shown last.
-int FloatingFontFactor();
-
 // ---- The Latin look-up --------------------------------------------------------------------
 
 // The Latin program's fixed place: the program folder's "Latin/Words.Exe".
@@ -113,7 +111,6 @@ void LatinReset();
 void LatinDisable();
 bool LatinEnabled();
 // The longest wait for the Latin program (milliseconds, 5000 at start).
-int LatinWaitLimit();
 void SetLatinWaitLimit(int milliseconds);
 // The start state: enabled, nothing cached (tests).
 void InitialFloatExt();

@@ -16,6 +16,12 @@
 
 namespace {
 
+// The 40 pairs "program window class=JAWS class" in the order JAWS reads
+// them.
+struct TJawsClass {
+  const char* program;
+  const char* jaws;
+};
 constexpr TJawsClass kJawsClasses[] = {
     {"TButton", "Button"},
     {"TCheckBox", "CheckBox"},
@@ -132,11 +138,6 @@ void InitialJaws(int /*flag*/) {
   const bool jawsFound = DetectIn(windows, jaws.className, jaws.title);
   const bool windowEyesFound = DetectIn(windows, windowEyes.className, windowEyes.title);
   SetScreenReadersDetected(jawsFound, windowEyesFound, false);
-}
-
-const TJawsClass* JawsClassTable(int& count) {
-  count = static_cast<int>(std::size(kJawsClasses));
-  return kJawsClasses;
 }
 
 QStringList BuildJawsControlFile() {

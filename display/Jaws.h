@@ -42,14 +42,6 @@ void InitialJaws(int flag);
 // then replace the identity's. The flag has no effect.
 bool InitialScreenReader(int flag, QString& className, QString& title);
 
-// The 40 pairs "program window class=JAWS class" in the order JAWS reads
-// them.
-struct TJawsClass {
-  const char* program;
-  const char* jaws;
-};
-const TJawsClass* JawsClassTable(int& count);
-
 // The configuration file's lines: "[WindowClasses]", the 40 pairs, then the
 // edit-control, Braille and off-screen-model options.
 QStringList BuildJawsControlFile();

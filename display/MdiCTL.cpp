@@ -166,10 +166,6 @@ bool IsMdiApplication() {
   return mdiApplication;
 }
 
-QWidget* MdiArea() {
-  return mdiApplication ? mdiArea.data() : nullptr;
-}
-
 bool FormStyleChild(const QWidget* /*form*/) {
   return IsMdiApplication();
 }
@@ -982,11 +978,6 @@ bool SetAudioInterruptFlg(const QString& caller, uint16_t& key, uint8_t shift) {
 bool SetAudioInterruptFlg(const QString& caller) {
   uint16_t key = 0;
   return SetAudioInterruptFlg(caller, key, 0);
-}
-
-bool SetAudioInterruptFlg(const QString& caller, bool noInterrupt) {
-  if (noInterrupt) return false;
-  return SetAudioInterruptFlg(caller);
 }
 
 void SetAudioActive(std::function<bool()> active) {

@@ -29,8 +29,6 @@ class QWidget;
 // by the main window. The user configuration's flag sets it at start.
 void SetMdiApplication(bool on, QWidget* mdiArea);
 bool IsMdiApplication();
-// The main window's QMdiArea in MDI mode, else null.
-QWidget* MdiArea();
 // True exactly in MDI mode, whatever the form.
 bool FormStyleChild(const QWidget* form);
 // 1 a basic editor (a widget with the property "qelEditorWindow"), 2 a text
@@ -224,11 +222,10 @@ using TXrefSync = std::function<void(TMdiChild& window, int32_t verse)>;
 void SetXrefSync(TXrefSync sync);
 void SyncXrefWindow(TMdiChild* window, int32_t verse);
 
-// Stops reading aloud in every text window; True unless a modifier is held
-// (or noInterrupt). Writes the log line when a reading stopped.
+// Stops reading aloud in every text window; True unless a modifier is held.
+// Writes the log line when a reading stopped.
 bool SetAudioInterruptFlg(const QString& caller);
 bool SetAudioInterruptFlg(const QString& caller, uint16_t& key, uint8_t shift);
-bool SetAudioInterruptFlg(const QString& caller, bool noInterrupt);
 // Whether audio plays (a window may not close then); the audio player
 // installs the answer.
 void SetAudioActive(std::function<bool()> active);

@@ -1057,10 +1057,6 @@ void TRichBoxModel::SetFocusEnabled(bool enabled) {
   focusEnabled = enabled;
 }
 
-bool TRichBoxModel::IsFocusEnabled() {
-  return focusEnabled;
-}
-
 void TRichBoxModel::HookRichBoxSetFocus(const QString& /*sender*/) {
   if (!focusEnabled || !IsLive() || !enabled_ || !visible_) return;
   // The control itself takes the focus in place of a hidden edit child; the

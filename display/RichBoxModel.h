@@ -392,7 +392,6 @@ class TRichBoxModel {
   void HookRichBoxDeactivate();
   // The switch that lets HookRichBoxSetFocus take the focus (initially on).
   static void SetFocusEnabled(bool enabled);
-  static bool IsFocusEnabled();
   // The screen-reader child answers only once the control had the focus.
   bool IsEditChildEnabled() const { return editChildEnabled_; }
 

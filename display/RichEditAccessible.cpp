@@ -1,7 +1,9 @@
 #include "display/RichEditAccessible.h"
 
+#include <QStringList>
 #include <algorithm>
 
+#include "core/QelTypes.h"
 #include "display/RichBox.h"
 #include "display/RichEdit.h"
 #include "platform/WindowMessages.h"
@@ -13,6 +15,24 @@ QAccessibleInterface* RichBoxFactory(const QString& /*className*/, QObject* obje
   // already settles it.
   if (auto* box = dynamic_cast<TRichBox*>(object)) return new TRichBoxAccessible(box);
   return nullptr;
+}
+
+// The font of a stretch as the accessibility layer names it: what the
+// edit control tells a reader who asks for the character format (bold,
+// italic, underline, strike-out, size, colour, face).
+QString FormatAttributes(const TFontControl& font) {
+  QStringList parts{QStringLiteral("font-family:\"%1\"").arg(font.name),
+                    QStringLiteral("font-size:%1pt").arg(font.size),
+                    QStringLiteral("font-weight:%1").arg((font.style & fsBold) ? 700 : 400),
+                    QStringLiteral("font-style:%1").arg((font.style & fsItalic) ? "italic" : "normal")};
+  if (font.style & fsUnderline) parts << QStringLiteral("text-underline-style:solid");
+  if (font.style & fsStrikeOut) parts << QStringLiteral("text-line-through-type:single");
+  // The colour is kept as red + 256 green + 65536 blue.
+  parts << QStringLiteral("color:rgb(%1,%2,%3)")
+               .arg(font.colour & 0xFF)
+               .arg((font.colour >> 8) & 0xFF)
+               .arg((font.colour >> 16) & 0xFF);
+  return parts.join(QLatin1Char(';')) + QLatin1Char(';');
 }
 
 }  // namespace
@@ -148,5 +168,14 @@ void TRichBoxAccessible::scrollToSubstring(int startIndex, int /*endIndex*/) {
 
 QString TRichBoxAccessible::attributes(int offset, int* startOffset, int* endOffset) const {
   *startOffset = *endOffset = offset;
-  return QString();
+  TRichBox* box = Box();
+  if (!box->IsTextBoxLoaded()) return QString();
+  const TReaderText reader = ReaderText(*box);
+  const int token = box->SelStartToTokenControlPtr(reader.PositionOf(offset));
+  if (!box->IsValidTokenControlPtr(token)) return QString();
+  const TTokenControl& run = box->Tokens()[static_cast<size_t>(token)];
+  if (run.font < 0 || run.font >= static_cast<int>(box->Fonts().size())) return QString();
+  *startOffset = reader.OffsetOf(run.textPosition);
+  *endOffset = reader.OffsetOf(run.textPosition + run.length);
+  return FormatAttributes(box->Fonts()[static_cast<size_t>(run.font)]);
 }

@@ -37,6 +37,7 @@ class TRichBoxAccessible : public QAccessibleWidget, public QAccessibleTextInter
   QRect characterRect(int offset) const override;
   int offsetAtPoint(const QPoint& point) const override;
   void scrollToSubstring(int startIndex, int endIndex) override;
+  // The font of the stretch (token) at the offset, and that stretch.
   QString attributes(int offset, int* startOffset, int* endOffset) const override;
 
  private:

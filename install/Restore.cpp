@@ -139,10 +139,6 @@ QStringList RestorableArchives(const QString& folder, bool developer) {
   return archives;
 }
 
-bool RestoreReplacesInstalled(const QString& firstVolume) {
-  return !RestoreReplacedTitle(firstVolume).isEmpty();
-}
-
 QString RestoreReplacedTitle(const QString& firstVolume) {
   const QString name = QFileInfo(firstVolume).completeBaseName();
   const auto holdsFiles = [](const QString& folder) {

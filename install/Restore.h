@@ -35,14 +35,11 @@ QStringList RestorableArchives(const QString& folder, bool developer);
                                         QStringList* volumes = nullptr,
                                         const TArcReader::TVolumeOpened& opened = {});
 
-// True when restoring the archive whose first volume is `firstVolume` would
-// replace something installed: a module the catalogue knows by the
-// archive's name, a spelling folder or a bookkeeping client folder that
-// holds files.
-bool RestoreReplacesInstalled(const QString& firstVolume);
-// What that restore would replace, as the reader knows it: the catalogued
-// module's "abbreviation - title", the archive's own title for a spelling
-// or client folder; empty when it replaces nothing.
+// What restoring the archive whose first volume is `firstVolume` would
+// replace (a module the catalogue knows by the archive's name, a spelling
+// folder or a bookkeeping client folder that holds files), as the reader
+// knows it: the catalogued module's "abbreviation - title", the archive's
+// own title for a spelling or client folder; empty when it replaces nothing.
 QString RestoreReplacedTitle(const QString& firstVolume);
 
 // Registers the module `name` restored under `notePath` (the folder that

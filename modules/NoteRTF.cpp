@@ -62,11 +62,6 @@ void SetNoteMarkupModeSwitch(TNoteMarkupModeSwitch handler) {
   MarkupModeSwitch() = std::move(handler);
 }
 
-void NoteFmtParagraph(QString& paragraph, QStringList& output) {
-  TVerseListArray none = EmptyVerseList();
-  NoteFmtParagraph(paragraph, output, none, nullptr);
-}
-
 void NoteFmtParagraph(QString& paragraph, QStringList& output, TVerseListArray& verseList,
                       TLineVerseLists* outputVerseLists) {
   if (paragraph.isEmpty()) return;

@@ -35,7 +35,6 @@ void NoteConvertToRTF(QStringList& lines, TLineVerseLists& verseLists, bool word
 // U+0001 placeholders turned into backslashes, added to `output`; then
 // emptied. With `outputVerseLists` (parallel to `output`) the new entry gets
 // `verseList` when it holds verses, which is then emptied, else an empty list.
-void NoteFmtParagraph(QString& paragraph, QStringList& output);
 void NoteFmtParagraph(QString& paragraph, QStringList& output, TVerseListArray& verseList,
                       TLineVerseLists* outputVerseLists);
 

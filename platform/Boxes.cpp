@@ -45,10 +45,6 @@ void InstallBoxSeam(BoxSeam* seam) {
   installedSeam = seam;
 }
 
-BoxSeam* CurrentBoxSeam() {
-  return installedSeam;
-}
-
 int ShowBox(const BoxRequest& request) {
   if (installedSeam) return installedSeam->Show(request);
   std::fprintf(stderr, "[%s] %s\n", qPrintable(request.caption), qPrintable(request.text));

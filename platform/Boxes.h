@@ -98,6 +98,4 @@ class ScopedBoxSeam {
   BoxSeam* previous_;
 };
 
-BoxSeam* CurrentBoxSeam();
-
 }  // namespace Platform

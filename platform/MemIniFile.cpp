@@ -133,10 +133,6 @@ bool TMemIniFile::WriteBool(const QString& section, const QString& key, bool val
   return WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-bool TMemIniFile::WriteInteger(const QString& section, const QString& key, int value) {
-  return WriteString(section, key, QString::number(value));
-}
-
 QStringList TMemIniFile::ReadSections() const {
   QStringList sections;
   QString name;

@@ -46,7 +46,6 @@ class TMemIniFile {
   // breaks in a value are refused the same way.
   bool WriteString(const QString& section, const QString& key, const QString& value);
   bool WriteBool(const QString& section, const QString& key, bool value);
-  bool WriteInteger(const QString& section, const QString& key, int value);
 
   // The names of the sections, in file order (first spelling of each).
   QStringList ReadSections() const;

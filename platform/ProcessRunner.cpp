@@ -91,10 +91,6 @@ int ChildProcess::ExitCode() const {
   return process_->exitCode();
 }
 
-qint64 ChildProcess::ProcessId() const {
-  return process_ ? process_->processId() : 0;
-}
-
 bool StartDetached(const QString& program, const QStringList& arguments, const QString& workingFolder,
                    int* errorCode, QString* errorText) {
   QProcess process;

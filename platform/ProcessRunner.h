@@ -56,7 +56,6 @@ class ChildProcess {
   bool Running() const;
   // The exit code once the program has ended normally; -1 otherwise.
   int ExitCode() const;
-  qint64 ProcessId() const;
 
  private:
   ChildProcess();

@@ -276,10 +276,6 @@ RegistryStore& Registry() {
   return userStore;
 }
 
-void InstallRegistry(RegistryStore* store) {
-  installedStore = store;
-}
-
 ScopedRegistry::ScopedRegistry(RegistryStore* store) : previous_(installedStore) {
   installedStore = store;
 }

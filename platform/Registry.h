@@ -132,10 +132,9 @@ class MemoryRegistryStore : public RegistryStore {
 // folder (XDG_CONFIG_HOME, normally ~/.config).
 QString DefaultRegistryFolder();
 
-// The installed store (never null). Until one is installed, an
-// IniRegistryStore on DefaultRegistryFolder() answers. Not owned.
+// The installed store (never null). Until one is installed (ScopedRegistry),
+// an IniRegistryStore on DefaultRegistryFolder() answers. Not owned.
 RegistryStore& Registry();
-void InstallRegistry(RegistryStore* store);
 
 // Installs a store for the lifetime of the object, then restores the previous.
 class ScopedRegistry {

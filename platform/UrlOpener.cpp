@@ -15,10 +15,6 @@ void InstallUrlOpener(UrlOpener* opener) {
   installedOpener = opener;
 }
 
-UrlOpener* CurrentUrlOpener() {
-  return installedOpener;
-}
-
 bool IsOpenableUrl(const QUrl& url) {
   if (!url.isValid()) return false;
   const QString scheme = url.scheme().toLower();

@@ -19,7 +19,6 @@ class UrlOpener {
 // Installs the opener (not owned; it must outlive its use). nullptr restores
 // the stderr fallback. GUI thread only.
 void InstallUrlOpener(UrlOpener* opener);
-UrlOpener* CurrentUrlOpener();
 
 // True for the schemes the program may open: http, https and file.
 bool IsOpenableUrl(const QUrl& url);

@@ -292,10 +292,6 @@ QString RunCommand(int command, const QStringList& a, const QString& client) {
 void SetServerWindows(TServerWindows serverWindows) {
   windows = std::move(serverWindows);
 }
-const TServerWindows& ServerWindows() {
-  return windows;
-}
-
 void ResetServer() {
   state = TServerState{};
 }

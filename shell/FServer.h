@@ -52,7 +52,6 @@ struct TServerWindows {
   std::function<void(int32_t verse)> syncToVerse;
 };
 void SetServerWindows(TServerWindows windows);
-const TServerWindows& ServerWindows();
 
 // The interpreter's state back to that of the start (closed, no clients,
 // no list separator, no Unicode).

@@ -172,10 +172,6 @@ void TAstroCalculator::FormKeyDown(int& key, int shiftState) {
 
 // ---- Dates ------------------------------------------------------------------------------
 
-TYearStyle TAstroCalculator::YearStyle() const {
-  return style_;
-}
-
 QString TAstroCalculator::Moment(long double jd, bool gregorian) const {
   return StringYMDHM(jd, gregorian, zoneSeconds_, monthNames_, style_);
 }

@@ -157,7 +157,6 @@ class TAstroCalculator : public TForm {
   };
   TBoxDate BoxDate() const;
   long double DayNumber() const;
-  TYearStyle YearStyle() const;
   QString SwitchDayText(long double switchDay) const;
   QString EpochText(int index) const;
   void ShowCountry(QComboBox* box, QLineEdit* firstDay, long double& switchDay, int index);

@@ -165,10 +165,6 @@ TShowPass::TShowPass(QWidget* parent) : TForm(parent) {
   });
 }
 
-std::optional<QPoint> TShowPass::LastPosition() {
-  return lastPosition;
-}
-
 void TShowPass::FormInit(QWidget* caller, uint16_t mode) {
   caller_ = caller;
   mode_ = mode;

@@ -58,8 +58,6 @@ class TShowPass : public TForm {
   TNotePtr BookBiblePtr() const { return bookBiblePtr_; }
   TNotePtr NotesPtr() const { return notesPtr_; }
   bool Failed() const { return failed_; }
-  // Where OK left the dialog last in this run; nothing before.
-  static std::optional<QPoint> LastPosition();
 
   void CmdOKClick();
 

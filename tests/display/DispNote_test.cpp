@@ -217,6 +217,22 @@ TEST_F(NotesWindow, ANoteFillsTheWindowAndTheKeysStepThroughTheBook) {
   EXPECT_EQ(key, kEscape) << "an empty history leaves Esc alone";
 }
 
+// The title marks an editable note with the first word of the window's own
+// Edit Note command, so a translated menu gives a translated mark.
+TEST_F(NotesWindow, AnEditableNoteIsMarkedWithTheEditCommandsFirstWord) {
+  TMdiChild& window = Notes(TPC, 0, 5);
+  EXPECT_TRUE(window.NoteTitle.endsWith(QStringLiteral(" {Edit}"))) << window.NoteTitle.toStdString();
+
+  window.PopMenuItems[PopMenuEdit]->setText(QStringLiteral("&Bearbeiten der Notiz"));
+  DispNote_FormLoad(window, QString(), TPC, 0, 5, true);
+  EXPECT_TRUE(window.NoteTitle.endsWith(QStringLiteral(" {Bearbeiten}"))) << window.NoteTitle.toStdString();
+
+  window.PopMenuItems[PopMenuEdit]->setText(QString());
+  DispNote_FormLoad(window, QString(), TPC, 0, 5, true);
+  EXPECT_TRUE(window.NoteTitle.endsWith(QStringLiteral(" {Edit}")))
+      << "an empty caption still marks the note";
+}
+
 // A screen reader would read every paragraph mark as an empty line.
 TEST_F(NotesWindow, InScreenReaderModeTheParagraphsLoseTheirClosingMarks) {
   const QStringList shown = Notes(TPC, 0, 5).Paragraphs();

@@ -103,3 +103,29 @@ TEST_F(RichEditAccessibleTest, TheReaderSeesTheTextTheEditAnswersGive) {
   ASSERT_FALSE(rect.isEmpty());
   EXPECT_EQ(text->offsetAtPoint(rect.center()), god);
 }
+
+// A reader asking for the format at a place hears what the edit control
+// would give for it: the font of that stretch of text.
+TEST_F(RichEditAccessibleTest, TheReaderHearsTheFormatOfTheStretchAtAnOffset) {
+  TMwpCntrl document;
+  MWPBox_FormInit(*box, document, 0, 0, {}, VSN, wcPassageWindow, 0);
+  MWPBox_ParaInsert(document, 1, QStringLiteral("Plain words \\b1 Strong\\b0  plain again.\\par "));
+  MWPBox_FormEnd(*box, document, wcPassageWindow, 1, -1, -1);
+  box->PaintRichBoxNow();
+
+  const QString whole = text->text(0, text->characterCount());
+  const int strong = static_cast<int>(whole.indexOf(QStringLiteral("Strong")));
+  ASSERT_GE(strong, 0) << whole.toStdString();
+  int start = -1;
+  int end = -1;
+  const QString bold = text->attributes(strong + 2, &start, &end);
+  EXPECT_TRUE(bold.contains(QStringLiteral("font-weight:700"))) << bold.toStdString();
+  EXPECT_TRUE(bold.contains(QStringLiteral("font-size:12pt"))) << bold.toStdString();
+  EXPECT_EQ(whole.mid(start, end - start).trimmed(), QStringLiteral("Strong"));
+
+  const QString plain = text->attributes(1, &start, &end);
+  EXPECT_TRUE(plain.contains(QStringLiteral("font-weight:400"))) << plain.toStdString();
+  EXPECT_TRUE(plain.contains(QStringLiteral("font-style:normal"))) << plain.toStdString();
+  EXPECT_LE(start, 1);
+  EXPECT_GT(end, 1);
+}
