@@ -30,6 +30,7 @@
 #include "study/VerseListRtns.h"
 #include "tests/support/CanonHeader.h"
 #include "tests/support/FakeEngineSelection.h"
+#include "tests/support/FakeNoteCatalogue.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ int FuzzVerseList(const uint8_t* data, size_t size) {
   selection.SetMdsPtr(VSN, 0, 0, 0);
   ScopedEngineSelection scoped(&selection);
   TwoBibleCatalogue catalogue;
-  InstallNoteCatalogue(&catalogue);
+  const TestSupport::ScopedNoteCatalogue catalogueScope(&catalogue);
 
   TVerseListArray read;
   ReadVerseListLines(FileLines(bytes), read);
@@ -114,7 +115,6 @@ int FuzzVerseList(const uint8_t* data, size_t size) {
     Require(UserVerseList == before);
   }
   Require(selection.stack.empty());
-  InstallNoteCatalogue(nullptr);
   UserVerseList = EmptyVerseList();
   CurrentVerseList = EmptyVerseList();
   return 0;

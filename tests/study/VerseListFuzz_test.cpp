@@ -25,6 +25,8 @@ TEST(VerseListFuzz, Seeds) {
       Seed('\x8C', "Title\n\n# Ps 119:1-176\n# /XYZ Jn 3:16\n# Ge 1:1\n"),
       Seed(0, "# Ge 1:1\n# nonsense\n# 3:16\n"),
       Seed(1, "not a list at all\nsecond line\n"),
+      // A verse repeated: written on one line, it read back once.
+      Seed(53, "# Jude 25\n# Jude 25\n"),
       Seed(3, "\xEF\xBB\xBF# Mt 5:3-12\n#\n# -\n# Ge 50:26-1:1\n"),
   };
   for (const QByteArray& seed : seeds) {
