@@ -38,6 +38,12 @@ TEST(BankDownloadFuzz, Seeds) {
       Seed(0, lineForm, {}, "090605 e41a 12.00 0124 Hydro"),
       Seed(7, lineForm),
       Seed(4, "Date,Payee,Amount\n2009-06-10,Hydro,-45.50\n", "= 5", "aa 0"),
+      // Amounts whose balance or batch overflows.
+      Seed(0, "<STMTTRN><TRNAMT>92233720368547758.00<NAME>X</STMTTRN>", "= 92233720368547758.00"),
+      Seed(0,
+           "<STMTTRN><TRNAMT>-92233720368547758<NAME>X</STMTTRN><STMTTRN><TRNAMT>-92233720368547758</"
+           "STMTTRN>"),
+      Seed(0, "!\nT92233720368547758\n^\nT92233720368547758\n^\n"),
       Seed(0, "<STMTTRN><TRNAMT>99999999999999999999<NAME>X</STMTTRN>\n<STMTTRN><TRNAMT>abc</STMTTRN>"),
   };
   for (const QByteArray& seed : seeds) {
