@@ -331,17 +331,19 @@ bool ProcessOnlineMoney05Format(const QStringList& download, QStringList& book, 
         break;
       case u'^': {
         const TAmount value = DownloadAmount(amount);
-        if (value == kInvalidAmount) {
+        // An amount the batch cannot hold is one the books could not add up.
+        TAmount newBatch = batch;
+        if (value == kInvalidAmount || !AddToTotal(newBatch, value < 0 ? -value : value)) {
           SignalContinue(QStringLiteral("Invalid Amount ") + amount + QStringLiteral(" <") + payee +
                          QLatin1Char('>'));
           complete = false;
         } else {
+          batch = newBatch;
           if (const std::optional<QString> oriented = Oriented(pair, account, value > 0)) {
             pair = *oriented;
           } else if (value > 0) {
             pair = Reversed(pair);
           }
-          (void)AddToTotal(batch, value < 0 ? -value : value);
           book << (date + QLatin1Char(' ') + pair + QLatin1Char(' ') +
                    AmountToPrint(value < 0 ? -value : value) + QStringLiteral(" *** ") + payee)
                       .trimmed();
@@ -397,7 +399,8 @@ TDownloadResult ProcessOnlineBankStatement(QStringList& download, QStringList& b
       if (IsComment(statement[j])) continue;
       for (const QString& word : statement[j].split(u' ', Qt::SkipEmptyParts)) {
         const TAmount amount = DownloadAmount(word);
-        if (amount != kInvalidAmount) balance -= amount;
+        // An amount the balance cannot take is no amount of this statement.
+        if (amount != kInvalidAmount) (void)AddToTotal(balance, -amount);
       }
     }
     break;
@@ -507,36 +510,43 @@ TDownloadResult ProcessOnlineBankStatement(QStringList& download, QStringList& b
         if (pair != interestPair) {
           if (const std::optional<QString> oriented = Oriented(pair, account, moneyIn)) pair = *oriented;
         }
-        const QString printed = AmountToPrint(value);
-        if (moneyIn) {
-          additions << QLatin1Char('-') + printed;
-          balance += value;
-        } else {
-          additions << printed;
-          balance -= value;
-        }
-        bool isCleared = false;
+        auto match = outstanding.end();
+        bool matchedOnAmount = false;
         if (IsChequeNumber(reference)) {
-          auto match = std::find_if(outstanding.begin(), outstanding.end(), [&](const TOutstanding& o) {
+          match = std::find_if(outstanding.begin(), outstanding.end(), [&](const TOutstanding& o) {
             return !o.cleared && o.amount == value && SameChequeNumber(o.number, reference);
           });
           if (match == outstanding.end() && name.contains(QLatin1String("CHEQUE"), Qt::CaseInsensitive)) {
             match = std::find_if(outstanding.begin(), outstanding.end(),
                                  [&](const TOutstanding& o) { return !o.cleared && o.amount == value; });
-            if (match != outstanding.end()) name += QStringLiteral(" *** Check - Matched on amount only ***");
-          }
-          if (match != outstanding.end()) {
-            match->cleared = true;
-            isCleared = true;
+            matchedOnAmount = match != outstanding.end();
           }
         }
+        const bool isCleared = match != outstanding.end();
+        // An amount the running balance or the batch cannot hold is one the
+        // books could not add up: it is left out like an unreadable one.
+        TAmount newBalance = balance;
+        TAmount newBatch = batch;
+        if (!AddToTotal(newBalance, moneyIn ? value : -value) ||
+            (!isCleared && !AddToTotal(newBatch, value))) {
+          SignalContinue(QStringLiteral("Invalid Amount ") + amount + QStringLiteral(" <") + name +
+                         QLatin1Char('>'));
+          complete = false;
+          reset();
+          break;
+        }
+        balance = newBalance;
+        batch = newBatch;
+        const QString printed = AmountToPrint(value);
+        additions << (moneyIn ? QLatin1Char('-') + printed : printed);
+        if (matchedOnAmount) name += QStringLiteral(" *** Check - Matched on amount only ***");
         const QString entry = date + QLatin1Char(' ') + pair + QLatin1Char(' ') + printed + QLatin1Char(' ') +
                               reference + QLatin1Char(' ') + name;
         if (isCleared) {
+          match->cleared = true;
           cleared << QStringLiteral("* ") + entry;
         } else {
           entries << entry;
-          (void)AddToTotal(batch, value);
         }
         reset();
         break;

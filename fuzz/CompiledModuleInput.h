@@ -69,6 +69,10 @@ inline void LoadCompiledModule(TMds& record, const uint8_t* data, size_t size) {
     file.memory = QByteArray(reinterpret_cast<const char*>(data + at), static_cast<qsizetype>(length));
     at += length;
   }
+  // Open as the module the selection below names, so that the engine's
+  // own selection (SetMdsPtr) keeps it instead of looking it up.
+  record.qel.noteType = VSN;
+  record.qel.notePtr = 0;
   record.qel.opened = true;
 }
 

@@ -6,22 +6,31 @@
 // test executable runs on.
 
 #include <cstdlib>
-#include <source_location>
 
 namespace FuzzCheck {
 
+// Where a check stands. Not std::source_location: the fuzz build's clang
+// cannot compile the one of the standard library the tests build with;
+// both compilers give the builtins Require takes it from.
+struct TWhere {
+  const char* file;
+  int line;
+  const char* function;
+};
+
 // Told of each failed check; it may throw to end the target's run.
-using TReporter = void (*)(const std::source_location& where);
+using TReporter = void (*)(const TWhere& where);
 
 inline TReporter& Reporter() {
   static TReporter reporter = nullptr;
   return reporter;
 }
 
-inline void Require(bool condition, const std::source_location where = std::source_location::current()) {
+inline void Require(bool condition, const char* file = __builtin_FILE(), int line = __builtin_LINE(),
+                    const char* function = __builtin_FUNCTION()) {
   if (condition) return;
   if (Reporter() != nullptr) {
-    Reporter()(where);
+    Reporter()(TWhere{file, line, function});
     return;
   }
   std::abort();

@@ -47,6 +47,12 @@ int FuzzVerseText(const uint8_t* data, size_t size) {
   FuzzInput::LoadCompiledModule(record, data + 1, size - 1);
 
   const FuzzInput::TCurrentModule current(record);
+  // As the module's opening does: the verse index's record size comes from
+  // its header.
+  FuzzInput::Guarded([] {
+    ReadTextIndexHeader();
+    ReadWordIndexHeader();
+  });
 
   for (int32_t verse = -1; verse <= 40; ++verse) {
     for (const int32_t style : {lsVerseNumber, lsBookName, lsPlain, lsChapterVerse}) {

@@ -1350,7 +1350,7 @@ bool ApplyRecordLine(TLoadState& state, const QString& keyword, QString line) {
       StartupLog(QStringLiteral("Env: NoteStack=") + QString::number(highest) + QStringLiteral(" cut to ") +
                  QString::number(kMaxNoteStack));
     }
-    w.noteStack.assign(static_cast<size_t>(std::clamp(highest + 1, 0, kMaxNoteStack)), TState{});
+    w.noteStack.assign(static_cast<size_t>(std::clamp(highest, -1, kMaxNoteStack - 1) + 1), TState{});
     state.topicEntry = -1;
   } else if (keyword == QLatin1String("VersionId="))
     w.versionId = StrToNotePtr(VSN, line);
@@ -1672,9 +1672,8 @@ QString VerseListToStr(const TVerseListArray& list) {
 
 void StrToVerseList(const QString& text, TVerseListArray& list) {
   const QStringList tokens = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-  list.clear();
   if (tokens.isEmpty()) {
-    list.push_back(0);
+    list.assign(1, 0);
     return;
   }
   // The count is checked against the numbers that follow it: a count
@@ -1682,9 +1681,13 @@ void StrToVerseList(const QString& text, TVerseListArray& list) {
   // sizes the list.
   const int32_t count = ParseNumber(tokens[0]);
   const auto following = static_cast<int32_t>(tokens.size() - 1);
-  list.reserve(tokens.size());
-  list.push_back(std::clamp(count, 0, following));
-  for (qsizetype i = 1; i < tokens.size(); ++i) list.push_back(ParseNumber(tokens[i]));
+  TVerseListArray read;
+  read.reserve(tokens.size());
+  read.push_back(std::clamp(count, 0, following));
+  for (qsizetype i = 1; i < tokens.size(); ++i) read.push_back(ParseNumber(tokens[i]));
+  // Only a whole list replaces the one there: a line skipped for a bad
+  // number leaves the list as it was, never empty.
+  list = std::move(read);
 }
 
 QString EnvPutColours(const std::array<int32_t, kWindowClassCount>& colours) {

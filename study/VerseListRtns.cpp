@@ -129,6 +129,7 @@ QStringList BuildVerseList(const QString& title, const TVerseListArray& list, in
   QString chapter;
   QString pendingSwitch;  // "/ABR" to write before the next verse
   bool newLine = false;
+  int32_t previous = 0;  // the verse written last
   TNotePtr bible = DefaultVersion;
   for (const int32_t entry : MarkRuns(list)) {
     if (entry == kRangeMark) {
@@ -146,7 +147,11 @@ QStringList BuildVerseList(const QString& title, const TVerseListArray& list, in
     QString separator;
     // A run's last verse stays on the line of its first: a line that ended
     // with "-" would not read back as the verses of the run.
-    if ((line.size() > width && !inRun) || parts.book != book) {
+    // A reference reads a verse that repeats the one before it as one
+    // verse: a repeated verse goes on a line of its own.
+    const bool repeated = entry == previous;
+    previous = entry;
+    if ((line.size() > width && !inRun) || parts.book != book || repeated) {
       result << line;
       line = QStringLiteral("#");
       newLine = true;

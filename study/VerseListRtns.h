@@ -14,8 +14,9 @@
 //
 // A further verse of the chapter adds "," and its number, another chapter
 // of the book two blanks and "chapter:verse", a run of three or more
-// consecutive verses of one book "-" and its last verse; another book, or a
-// line already longer than the width, begins a new line. A switch to
+// consecutive verses of one book "-" and its last verse; another book, a
+// verse repeating the one before it (a reference reads a repeat as one
+// verse), or a line already longer than the width, begins a new line. A switch to
 // another Bible inside the list is written "/ABR" before the next verse.
 // Reading takes every line that parses as a verse link, so lists written by
 // hand are read too.

@@ -165,6 +165,33 @@ TEST_F(BankDownload, ATransactionThatCannotBeReadIsReportedAndTheDownloadKept) {
   }
 }
 
+TEST_F(BankDownload, AnAmountTheTotalsCannotHoldIsReportedAndTheDownloadKept) {
+  // Each amount fits an amount, but not both the batch and the balance:
+  // the second is left out as unreadable instead of wrapping the totals.
+  const QString huge = QStringLiteral("92233720368547758.00");
+  const std::vector<QStringList> downloads = {
+      {QStringLiteral("<STMTTRN><DTPOSTED>20090610<TRNAMT>-") + huge +
+           QStringLiteral("<NAME>HYDRO</STMTTRN>"),
+       QStringLiteral("<STMTTRN><DTPOSTED>20090611<TRNAMT>-") + huge +
+           QStringLiteral("<NAME>HYDRO</STMTTRN>"),
+       QStringLiteral("</LEDGERBAL>")},
+      {QStringLiteral("!Type:Bank"), QStringLiteral("D06/10/2009"), QStringLiteral("T-") + huge,
+       QStringLiteral("PHYDRO"), QStringLiteral("^"), QStringLiteral("D06/11/2009"),
+       QStringLiteral("T-") + huge, QStringLiteral("PHYDRO"), QStringLiteral("^")}};
+  for (const QStringList& download : downloads) {
+    WriteBooks({});
+    Write(QStringLiteral("Int09A01.Jun"), download);
+    boxes_.shown.clear();
+    EXPECT_FALSE(ProcessInternetEntries(QStringLiteral("a010")));
+    EXPECT_EQ(ReadBooks().filter(QStringLiteral("e410a")).size(), 1);
+    EXPECT_TRUE(ReadBooks().contains(QStringLiteral("aa ") + huge + QStringLiteral(" Ckp 1/1")));
+    EXPECT_TRUE(Exists(QStringLiteral("Int09A01.Jun")));
+    ASSERT_EQ(boxes_.shown.size(), 2u);
+    EXPECT_TRUE(boxes_.shown[0].text.startsWith(QStringLiteral("Invalid Amount ")))
+        << boxes_.shown[0].text.toStdString();
+  }
+}
+
 TEST_F(BankDownload, TheXmlFormClosesItsValuesWithoutAMessageForEach) {
   WriteBooks({});
   Write(QStringLiteral("Int09A01.Jun"),

@@ -36,6 +36,13 @@ TEST(DesktopFuzz, Seeds) {
       QByteArray("\x01[MdiChild Form]\nFormId=ctSCH\nVL=2147483647\nVL=1\nVL=-5\n[MdiChild End]\n"
                  "[MdiChild Form]\nFormId=9\nVL=-1\n[MdiChild End]\n"),
       QByteArray("\x01ScreenWidth=0\nScreenHeight=-1\nMdiHeight=x\nUL=\nSrchVerseList=-3\nFormId=ctXRF\n"),
+      QByteArray(
+          "\x01[MdiChild Form]\n\nFormId=ctSCH\nNoteType=ntVSN\nePtr=mbr=3\nNoteStack=1\nVersi\0\0\0\0]\n"
+          "TopicLang=ete=ntVSN\nTopicPFormId=ctSC\0H\nSrchVerseList= \0"
+          "2 5guChild End]\nmlym=KV ASV\n"
+          "[MdiChild End]\n",
+          179),  // a history entry's verse list on a line skipped for a bad number
+      QByteArray("\x01[MdiChild Form]\nFormId=ctSCH\nNoteStack=2147483647\n[MdiChild End]\n"),
   };
   for (const QByteArray& seed : seeds) {
     EXPECT_EQ(

@@ -50,8 +50,11 @@ TEST(Env, VerseListsAsText) {
     StrToVerseList(QString::fromLatin1(c.text), list);
     EXPECT_EQ(list, c.list) << c.text;
   }
-  TVerseListArray list;
+  // A bad number is raised before the list changes: the load skips the
+  // line and the list stays as it was, never empty.
+  TVerseListArray list{1, 7};
   EXPECT_THROW(StrToVerseList(QStringLiteral("2 5 x"), list), SystemError);
+  EXPECT_EQ(list, (TVerseListArray{1, 7}));
 }
 
 TEST(Env, WindowKindsAndNoteTypesByNameOrOldNumber) {

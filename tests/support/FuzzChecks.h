@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <source_location>
-
 #include "fuzz/FuzzCheck.h"
 
 namespace TestSupport {
@@ -23,9 +21,8 @@ class FailedFuzzChecksFailTheTest {
   FailedFuzzChecksFailTheTest& operator=(const FailedFuzzChecksFailTheTest&) = delete;
 
  private:
-  static void Report(const std::source_location& where) {
-    ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
-        << "fuzz check failed in " << where.function_name();
+  static void Report(const FuzzCheck::TWhere& where) {
+    ADD_FAILURE_AT(where.file, where.line) << "fuzz check failed in " << where.function;
     throw FuzzCheckFailed{};
   }
   FuzzCheck::TReporter previous_;
