@@ -11,6 +11,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFontDialog>
 #include <QImage>
@@ -54,11 +55,31 @@ class DialogJourney : public Journey {
            X11::WaitFor([&] { return list->currentRow() == row && list->item(row)->isSelected(); }, 5000);
   }
   // Escape in a dialog once the boxes above it are answered, unless it has
-  // closed by then.
+  // closed by then. On a busy machine the window manager can hand the keys
+  // back to the dialog after its box some time after Qt sees it active, and
+  // an Escape sent meanwhile goes elsewhere: so Escape goes only once the
+  // window manager too has the dialog active, and again while it stays open.
   static void LeaveWithEscape(const QPointer<QWidget>& dialog) {
-    if (X11::WaitFor([&] { return dialog.isNull() || QApplication::activeModalWidget() == dialog; }, 10000) &&
-        !dialog.isNull())
-      (void)X11::Key(QStringLiteral("Escape"));
+    QElapsedTimer asked;
+    QElapsedTimer sent;
+    (void)X11::WaitFor(
+        [&] {
+          if (dialog.isNull() || !dialog->isVisible()) return true;
+          if (QApplication::activeModalWidget() != dialog) return false;
+          if (X11::ActiveWindow() != dialog->winId()) {
+            if (!asked.isValid() || asked.hasExpired(500)) {
+              dialog->activateWindow();
+              asked.start();
+            }
+            return false;
+          }
+          if (!sent.isValid() || sent.hasExpired(4000)) {
+            (void)X11::Key(QStringLiteral("Escape"));
+            sent.start();
+          }
+          return false;
+        },
+        20000);
   }
   // The colour the screen shows at a point of a widget.
   static QColor ScreenColour(QWidget* widget, QPoint at) {
