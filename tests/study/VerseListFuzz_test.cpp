@@ -5,29 +5,28 @@
 #include <QByteArray>
 #include <cstdint>
 
+#include "tests/modules/FuzzSeed.h"
 #include "tests/support/FuzzChecks.h"
 
 int FuzzVerseList(const uint8_t* data, size_t size);
 
 namespace {
 
-QByteArray Seed(char lead, const char* text) {
-  return QByteArray(1, lead) + QByteArray(text);
-}
+using TestSupport::ByteSeed;
 
 TEST(VerseListFuzz, Seeds) {
   const TestSupport::FailedFuzzChecksFailTheTest failedChecksFailTheTest;
   const QByteArray seeds[] = {
       QByteArray(),
       QByteArray(1, '\0'),
-      Seed(65, "User List\n\n# Ge 1:1-3,5  2:1\n# Ex 1:1\n"),
-      Seed(10, "# Ge 1:31-2:2  50:26\r\n# Jude 25\r# Re 22:21\n"),
-      Seed('\x8C', "Title\n\n# Ps 119:1-176\n# /XYZ Jn 3:16\n# Ge 1:1\n"),
-      Seed(0, "# Ge 1:1\n# nonsense\n# 3:16\n"),
-      Seed(1, "not a list at all\nsecond line\n"),
+      ByteSeed(65, "User List\n\n# Ge 1:1-3,5  2:1\n# Ex 1:1\n"),
+      ByteSeed(10, "# Ge 1:31-2:2  50:26\r\n# Jude 25\r# Re 22:21\n"),
+      ByteSeed('\x8C', "Title\n\n# Ps 119:1-176\n# /XYZ Jn 3:16\n# Ge 1:1\n"),
+      ByteSeed(0, "# Ge 1:1\n# nonsense\n# 3:16\n"),
+      ByteSeed(1, "not a list at all\nsecond line\n"),
       // A verse repeated: written on one line, it read back once.
-      Seed(53, "# Jude 25\n# Jude 25\n"),
-      Seed(3, "\xEF\xBB\xBF# Mt 5:3-12\n#\n# -\n# Ge 50:26-1:1\n"),
+      ByteSeed(53, "# Jude 25\n# Jude 25\n"),
+      ByteSeed(3, "\xEF\xBB\xBF# Mt 5:3-12\n#\n# -\n# Ge 50:26-1:1\n"),
   };
   for (const QByteArray& seed : seeds) {
     EXPECT_EQ(
