@@ -166,6 +166,32 @@ TEST_F(MdiFormResizeTest, OnlyTheReadersResizeAfterTheStartTilesTheTextWindows) 
   MdiCloseAll();
 }
 
+// In the default layout the stored band may be higher than a smaller area:
+// the notes windows below it went off the screen. This tiling fits them in,
+// and the stored band comes back when the area grows again.
+TEST_F(MdiFormResizeTest, TheDefaultLayoutKeepsItsNotesInASmallerAreaAndItsStoredBand) {
+  StartAt(QSize(1000, 800));
+  main_->FTilingMode = 8;
+  TMdiChild* passage = MdiMake(main_, ctVSN, wsNormal, main_->ChildArea(), VSN, 0);
+  TMdiChild* notes = MdiMake(main_, ctNTS, wsNormal, main_->ChildArea(), NTS, 0);
+  ASSERT_NE(passage, nullptr);
+  ASSERT_NE(notes, nullptr);
+  passage->show();
+  notes->show();
+  const int band = GetWindowChildSize().height() * 3 / 4;
+  main_->FTileSizes.FDefaultHeight = band;
+  TileWindow();
+  Settle();
+  ReaderResize(QSize(500, 400));
+  EXPECT_TRUE(InsideArea(passage));
+  EXPECT_TRUE(InsideArea(notes));
+  EXPECT_GT(ChildBounds(notes).height(), 0);
+  EXPECT_EQ(main_->FTileSizes.FDefaultHeight, band);
+  ReaderResize(QSize(1000, 800));
+  EXPECT_EQ(ChildBounds(notes).top(), GetWindowChildSize().top() + band);
+  MdiCloseAll();
+}
+
 TEST_F(MdiFormTest, MinimisingTheMainWindowHidesItsTextWindowsAndRestoringShowsThem) {
   main_->setGeometry(100, 100, 600, 400);
   main_->show();
