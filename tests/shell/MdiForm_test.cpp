@@ -176,6 +176,9 @@ TEST_F(MdiFormResizeTest, TheDefaultLayoutKeepsItsNotesInASmallerAreaAndItsStore
   TMdiChild* notes = MdiMake(main_, ctNTS, wsNormal, main_->ChildArea(), NTS, 0);
   ASSERT_NE(passage, nullptr);
   ASSERT_NE(notes, nullptr);
+  // Live windows, whose resizes a reader's would set the layout from.
+  passage->MwpCntrl.Enabled = 1;
+  notes->MwpCntrl.Enabled = 1;
   passage->show();
   notes->show();
   const int band = GetWindowChildSize().height() * 3 / 4;
