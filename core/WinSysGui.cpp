@@ -267,6 +267,12 @@ QRect SysGetWindowRect(const QWidget* window) {
   return window->geometry().marginsAdded(OwnFrame(window));
 }
 
+bool SysWindowPlacementPending(const QWidget* window) {
+  if (window == nullptr || !window->isWindow()) return false;
+  const FramePlacement* placement = FramePlacement::Find(window);
+  return placement != nullptr && placement->Pending();
+}
+
 void SysSetWindowRect(QWidget* window, const QRect& outer) {
   if (window == nullptr) return;
   if (!window->isWindow()) {

@@ -90,3 +90,7 @@ QRect SysGetWindowRect(const QWidget* window);
 // SysGetWindowFrame gives it, and the window is placed again once its own
 // frame is known (the window reads back `outer` meanwhile).
 void SysSetWindowRect(QWidget* window, const QRect& outer);
+
+// True while a placement by SysSetWindowRect still waits for the window
+// manager's frame: size changes meanwhile are the program's own.
+bool SysWindowPlacementPending(const QWidget* window);

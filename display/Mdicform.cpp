@@ -789,7 +789,9 @@ void TMdiChild::Form_Resize() {
         const QRect area = GetWindowChildSize();
         ChildSetBounds(this, area);
       }
-    } else if (main != nullptr && main->FReady) {
+    } else if (main != nullptr && main->FReady && !IsTileWindowRunning()) {
+      // Sized by the tiling (one that fits a smaller main window, say), the
+      // window gives no layout back: the stored sizes are the reader's.
       TakeLayoutFromResizedWindow(this);
       TileWindowLater();
     }

@@ -33,14 +33,21 @@ void TileChildren(const QRect& band, const std::vector<TChildType>& kinds,
   }
 }
 
+int BandHeightForArea(int stored, int areaHeight, bool notesOpen) {
+  // A main window made lower than the stored band left no room below it:
+  // the notes windows went under the area, off the screen. They keep a
+  // tenth of it, as program style's band does; the stored height stays, so
+  // that the layout comes back when the area grows again.
+  const int most = areaHeight * 900 / 1000;
+  return notesOpen && stored > most ? most : stored;
+}
+
 void TileDefaultWindow() {
   TMdiLink* main = MdiForm();
   if (main == nullptr) return;
   int notes = 0;
   int others = 0;
   TileCount(notes, others);
-  notes = std::max(notes, 1);
-  others = std::max(others, 1);
   const QRect area = GetWindowChildSize();
   TTileSizes& sizes = main->FTileSizes;
   if (sizes.FDefaultHeight == 0) {
@@ -48,10 +55,10 @@ void TileDefaultWindow() {
     main->ActivateResourcePanel();
     main->SetNewWindowFlg(true);
   }
-  TileChildren(QRect(area.left(), area.top(), area.width() / others, sizes.FDefaultHeight),
+  const int band = BandHeightForArea(sizes.FDefaultHeight, area.height(), notes > 0);
+  TileChildren(QRect(area.left(), area.top(), area.width() / std::max(others, 1), band),
                {ctSCH, ctXRF, ctVSN}, {VSN});
-  TileChildren(QRect(area.left(), area.top() + sizes.FDefaultHeight, area.width() / notes,
-                     area.height() - sizes.FDefaultHeight),
+  TileChildren(QRect(area.left(), area.top() + band, area.width() / std::max(notes, 1), area.height() - band),
                {ctNTS}, {TPC, GRK, HEB, NTS});
 }
 

@@ -13,6 +13,10 @@
 // sets the band height to half the child area, shows the Quick Study panel
 // and switches Open New Window on.
 void TileDefaultWindow();
+// The top band's height for this tiling: the stored height, but at most
+// nine tenths of the area while notes windows are open (the stored height
+// itself is left as it is).
+int BandHeightForArea(int stored, int areaHeight, bool notesOpen);
 // Places the matching normal-state windows of a band side by side, each the
 // band's width and height: collected by note type in the given order and,
 // within that, by window kind in the given order (a search window matches

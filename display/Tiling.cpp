@@ -614,6 +614,10 @@ void TileQELStyle(TMdiChild* window) {
   if (window == nullptr) SetWindowPosition();
 }
 
+bool IsTileWindowRunning() {
+  return tiling;
+}
+
 void TileWindow() {
   TMdiLink* main = MdiForm();
   if (tiling || main == nullptr) return;

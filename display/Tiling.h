@@ -82,6 +82,9 @@ void TileQELStyleInitial();
 // Arranges all windows in the current tiling mode (inside a desktop update
 // bracket; a call while tiling runs does nothing), then TileMaximized.
 void TileWindow();
+// True while TileWindow places the windows: their size changes then are the
+// tiling's, not the reader's.
+bool IsTileWindowRunning();
 // After tiling: windows enlarged by their own command keep the area's width;
 // the lock buttons show except in program style, which unlocks every window.
 void TileMaximized();

@@ -488,6 +488,32 @@ void TMdiForm::FormResize() {
 void TMdiForm::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   FormResize();
+  if (IsReaderResize(*event)) RetileAfterReaderResize();
+}
+
+bool TMdiForm::IsReaderResize(const QResizeEvent& event) const {
+  // The window system's own events are the reader's; the program sizes the
+  // window through setGeometry, whose event is not spontaneous. A size the
+  // window manager gives a placement that waits for its frame is the
+  // program's too.
+  if (!event.spontaneous() || event.size() == event.oldSize()) return false;
+  return FReady && FStarted && !inStart_ && !IsDesktopLoading() && !isMinimized() &&
+         !SysWindowPlacementPending(this);
+}
+
+void TMdiForm::RetileAfterReaderResize() {
+  if (retilePending_) return;
+  retilePending_ = true;
+  // Later: the window system takes no new bounds for the text windows
+  // inside the main window's own resize. A load begun meanwhile places them
+  // itself.
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        retilePending_ = false;
+        if (FReady && !IsDesktopLoading() && !isMinimized()) TileWindow();
+      },
+      Qt::QueuedConnection);
 }
 
 QRect TMdiForm::ChildArea() const {

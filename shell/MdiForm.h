@@ -303,6 +303,14 @@ class TMdiForm : public QMainWindow, public TMdiLink, public TStartupWindow, pub
   void SetStartValues();
   void MoveOwnedWindows(int dy, int dx);
   void FollowOwnPlace(bool acrossToo);
+  // A size change the reader made (through the window manager) once the
+  // start has finished and while no desktop loads. The program's own
+  // resizes (a desktop's saved size, the Window menu's maximise, projector
+  // mode) leave the text windows where the desktop put them.
+  bool IsReaderResize(const QResizeEvent& event) const;
+  // The text windows are tiled into the new area once the resize has been
+  // handled; several resizes of one drag make one tiling.
+  void RetileAfterReaderResize();
   // True while a request to end must wait for a modal window's or a pop-up
   // menu's loop to return; the innermost such window is put away.
   bool ShutDownWaitsForALoop();
@@ -327,6 +335,7 @@ class TMdiForm : public QMainWindow, public TMdiLink, public TStartupWindow, pub
   bool shutDown_ = false;
   bool inStart_ = false;        // phase 2 is running
   bool closeDeferred_ = false;  // a close asked for while it ran
+  bool retilePending_ = false;  // RetileAfterReaderResize has asked
   // A request to end that waits for modal loops: how often it came back,
   // and the modal windows it cancelled.
   int shutDownDeferrals_ = 0;

@@ -185,6 +185,38 @@ TEST_F(DesktopRestartX11, AFrameDrawnAroundTheMainWindowAfterTheStartMovesTheTex
   Stop();
 }
 
+// The reader makes the main window smaller through the window manager: its
+// text window is tiled into the smaller area instead of reaching past it,
+// partly off the screen.
+TEST_F(DesktopRestartX11, AMainWindowTheReaderMakesSmallerTakesItsTextWindowIn) {
+  ASSERT_NE(Start(), nullptr);
+  const QList<TMdiChild*> windows = FramedWindows(1);
+  ASSERT_EQ(windows.size(), 1);
+  TMdiChild& passage = *windows.first();
+  const QSize before = main_->size();
+  const QSize smaller(before.width() / 2, before.height() / 2);
+  bool ran = false;
+  (void)X11::Run(QStringLiteral("xdotool"),
+                 {QStringLiteral("windowsize"), QString::number(main_->winId()),
+                  QString::number(smaller.width()), QString::number(smaller.height())},
+                 &ran);
+  ASSERT_TRUE(ran);
+  ASSERT_TRUE(X11::WaitFor([&] { return main_->size() == smaller; }, 5000))
+      << "the window manager left the main window at " << main_->width() << "x" << main_->height();
+  QRect area, framed;
+  EXPECT_TRUE(X11::WaitFor(
+      [&] {
+        area = GetWindowChildSize().adjusted(-kSlack, -kSlack, kSlack, kSlack);
+        framed = X11::FramedGeometry(&passage);
+        return area.contains(framed);
+      },
+      5000))
+      << "area " << area.x() << "," << area.y() << " " << area.width() << "x" << area.height()
+      << ", passage at " << framed.x() << "," << framed.y() << " " << framed.width() << "x"
+      << framed.height();
+  Stop();
+}
+
 // A desktop saved on a screen twice as large each way, the main window and
 // its passage window in its lower right quarter: on this screen both come
 // up whole inside the work area, title bars and all, at about half their

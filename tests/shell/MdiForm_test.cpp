@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 #include <csignal>
 
 #include "core/StrngLst.h"
@@ -23,6 +24,7 @@
 #include "platform/MediaPlayer.h"
 #include "platform/TerminationSignals.h"
 #include "shell/Configur.h"
+#include "shell/Desktop.h"
 #include "shell/MainMenu.h"
 #include "shell/Qel.h"
 #include "shell/WindowMenu.h"
@@ -97,6 +99,99 @@ TEST_F(MdiFormTest, OwnedTextWindowsMoveWithTheMainWindowOnceItIsReady) {
   Settle();
   EXPECT_EQ(text->pos(), start + QPoint(30, -20));
   EXPECT_EQ(window->pos(), windowStart + QPoint(30, -20));
+  MdiCloseAll();
+}
+
+// The reader's resize comes from the window system (a spontaneous event);
+// resizing the window's handle is how the offscreen platform gives one.
+class MdiFormResizeTest : public MdiFormTest {
+ protected:
+  void StartAt(const QSize& size) {
+    main_->setGeometry(100, 100, size.width(), size.height());
+    main_->show();
+    main_->FLayoutReady = true;
+    main_->FStarted = true;
+    main_->FReady = true;
+    main_->FormResize();
+    Settle();
+  }
+  void ReaderResize(const QSize& size) {
+    main_->windowHandle()->resize(size);
+    Settle();
+  }
+  static bool InsideArea(TMdiChild* window) { return GetWindowChildSize().contains(ChildBounds(window)); }
+};
+
+TEST_F(MdiFormResizeTest, OnlyTheReadersResizeAfterTheStartTilesTheTextWindows) {
+  const QSize large(1000, 800);
+  const QSize small(500, 400);
+  StartAt(large);
+  TMdiChild* window = MdiMake(main_, ctVSN, wsNormal, main_->ChildArea(), VSN, 0);
+  ASSERT_NE(window, nullptr);
+  window->show();
+  main_->FTilingMode = 3;
+  const struct {
+    const char* what;
+    bool reader;
+    bool ready;
+    bool loading;
+    bool tiled;
+  } cases[] = {
+      {"the reader's resize once started", true, true, false, true},
+      {"the program's own resize", false, true, false, false},
+      {"a resize during the start", true, false, false, false},
+      {"a resize during a desktop load", true, true, true, false},
+  };
+  for (const auto& c : cases) {
+    main_->FReady = true;
+    main_->resize(large);
+    TileWindow();
+    Settle();
+    const QRect before = ChildBounds(window);
+    main_->FReady = c.ready;
+    SetDesktopLoading(c.loading);
+    if (c.reader) {
+      ReaderResize(small);
+    } else {
+      main_->resize(small);
+    }
+    SetDesktopLoading(false);
+    Settle();
+    ASSERT_EQ(main_->size(), small) << c.what;
+    EXPECT_EQ(InsideArea(window), c.tiled) << c.what;
+    if (!c.tiled) {
+      EXPECT_EQ(ChildBounds(window), before) << c.what;
+    }
+  }
+  MdiCloseAll();
+}
+
+// In the default layout the stored band may be higher than a smaller area:
+// the notes windows below it went off the screen. This tiling fits them in,
+// and the stored band comes back when the area grows again.
+TEST_F(MdiFormResizeTest, TheDefaultLayoutKeepsItsNotesInASmallerAreaAndItsStoredBand) {
+  StartAt(QSize(1000, 800));
+  main_->FTilingMode = 8;
+  TMdiChild* passage = MdiMake(main_, ctVSN, wsNormal, main_->ChildArea(), VSN, 0);
+  TMdiChild* notes = MdiMake(main_, ctNTS, wsNormal, main_->ChildArea(), NTS, 0);
+  ASSERT_NE(passage, nullptr);
+  ASSERT_NE(notes, nullptr);
+  // Live windows, whose resizes a reader's would set the layout from.
+  passage->MwpCntrl.Enabled = 1;
+  notes->MwpCntrl.Enabled = 1;
+  passage->show();
+  notes->show();
+  const int band = GetWindowChildSize().height() * 3 / 4;
+  main_->FTileSizes.FDefaultHeight = band;
+  TileWindow();
+  Settle();
+  ReaderResize(QSize(500, 400));
+  EXPECT_TRUE(InsideArea(passage));
+  EXPECT_TRUE(InsideArea(notes));
+  EXPECT_GT(ChildBounds(notes).height(), 0);
+  EXPECT_EQ(main_->FTileSizes.FDefaultHeight, band);
+  ReaderResize(QSize(1000, 800));
+  EXPECT_EQ(ChildBounds(notes).top(), GetWindowChildSize().top() + band);
   MdiCloseAll();
 }
 
