@@ -163,21 +163,6 @@ int RunProgram(const QString& program, const QStringList& arguments, int waitMs,
   return ended && process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
 
-QStringList Words(const QString& text, bool (*isWordCharacter)(QChar)) {
-  QStringList words;
-  QString word;
-  for (const QChar ch : text) {
-    if (isWordCharacter(ch)) {
-      word += ch;
-    } else if (!word.isEmpty()) {
-      words << word;
-      word.clear();
-    }
-  }
-  if (!word.isEmpty()) words << word;
-  return words;
-}
-
 QByteArray ReadAll(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return {};

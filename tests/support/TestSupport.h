@@ -62,8 +62,22 @@ int RunProgram(const QString& program, const QStringList& arguments, int waitMs,
 // pdftoppm is not installed or failed.
 QStringList PdfPagesAsPngs(const QString& pdf, const QString& stem, int dpi = 60);
 
-// The runs of characters `isWordCharacter` accepts, in order.
-QStringList Words(const QString& text, bool (*isWordCharacter)(QChar));
+// The runs of characters `isWordCharacter` accepts, in order. Inline: the
+// benchmarks that read modules use it without the rest of this support.
+inline QStringList Words(const QString& text, bool (*isWordCharacter)(QChar)) {
+  QStringList words;
+  QString word;
+  for (const QChar ch : text) {
+    if (isWordCharacter(ch)) {
+      word += ch;
+    } else if (!word.isEmpty()) {
+      words << word;
+      word.clear();
+    }
+  }
+  if (!word.isEmpty()) words << word;
+  return words;
+}
 
 QByteArray ReadAll(const QString& path);
 bool WriteAll(const QString& path, const QByteArray& bytes);
