@@ -70,9 +70,28 @@ QString Decoded(const QString& text) {
   return out + text.mid(from);
 }
 
-// A downloaded amount; commas between thousands are allowed.
+// Whether the amount's last comma is its decimal mark: one or two digits
+// follow it and nothing else does ("-12,50", "1.234,5").
+bool HasDecimalComma(const QString& text) {
+  const qsizetype comma = text.lastIndexOf(u',');
+  const qsizetype decimals = text.size() - comma - 1;
+  if (comma < 0 || decimals < 1 || decimals > 2) return false;
+  return std::all_of(text.begin() + comma + 1, text.end(),
+                     [](QChar c) { return c.isDigit() && c.unicode() < 128; });
+}
+
+// A downloaded amount. Banks in much of Europe write the decimal mark as a
+// comma and group thousands with full stops ("-1.234,50"), as the download
+// formats allow; elsewhere commas group thousands ("-1,234.50"). Taking a
+// decimal comma for a thousands mark would book a hundred times the amount.
 TAmount DownloadAmount(QString text) {
-  text.remove(u',');
+  text = text.trimmed();
+  if (HasDecimalComma(text)) {
+    const qsizetype comma = text.lastIndexOf(u',');
+    text = text.left(comma).remove(u'.') + QLatin1Char('.') + text.mid(comma + 1);
+  } else {
+    text.remove(u',');
+  }
   return ParseDecimalAmount(text);
 }
 

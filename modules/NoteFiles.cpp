@@ -213,5 +213,13 @@ QString ExtractNoteTimeStampFromHeader(const QString& header) {
 }
 
 QString GetDateFromTimeStamp(const QString& stamp) {
-  return stamp.mid(1, 10);
+  // Notes written on machines whose date separator is a full stop or a
+  // hyphen carry it in their stamps; compared as they stand, such a date
+  // sorts before every date written with "/" in the same year, and an
+  // export from a date would leave those notes out.
+  QString date = stamp.mid(1, 10);
+  for (const qsizetype separator : {4, 7}) {
+    if (separator < date.size() && !date.at(separator).isDigit()) date[separator] = QLatin1Char('/');
+  }
+  return date;
 }

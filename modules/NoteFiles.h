@@ -116,5 +116,7 @@ QString CreateNoteTimeStamp(const QDateTime& moment);
 // or holds no "<".
 QString ExtractNoteTimeStampFromHeader(const QString& header);
 
-// Characters 2 to 11 of a stamp: "2009/03/15".
+// Characters 2 to 11 of a stamp: "2009/03/15", with "/" between the parts
+// whatever separator the stamp was written with ("<2009.03.15 14:22>"
+// gives "2009/03/15"), so that dates compare as texts.
 QString GetDateFromTimeStamp(const QString& stamp);

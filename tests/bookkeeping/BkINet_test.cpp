@@ -99,6 +99,42 @@ TEST_F(BankDownload, ALineFormDownloadAndAnUnknownPayee) {
             QStringLiteral("l290a010 \"Unknown Payer\" \"Unknown Payer\" ***FIX***"));
 }
 
+TEST_F(BankDownload, ADecimalCommaIsTheDecimalMarkNotAThousandsMark) {
+  // Downloads of European banks: "-45,50" is forty-five fifty, not four
+  // thousand five hundred and fifty; commas grouping thousands still go.
+  WriteBooks({});
+  Write(QStringLiteral("Stmts09.Jun"), {QStringLiteral("=      1100,00")});
+  Write(QStringLiteral("Int09A01.Jun"),
+        {QStringLiteral("<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20090610<TRNAMT>-45,50<NAME>HYDRO</STMTTRN>"),
+         QStringLiteral("<STMTTRN><TRNTYPE>CREDIT<DTPOSTED>20090615<TRNAMT>1.200,5<NAME>PAYROLL</STMTTRN>"),
+         QStringLiteral("<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20090616<TRNAMT>-1,234.00<NAME>HYDRO</STMTTRN>"),
+         QStringLiteral("</BANKTRANLIST><LEDGERBAL><BALAMT>1.020,00</LEDGERBAL>")});
+  EXPECT_TRUE(ProcessInternetEntries(QStringLiteral("a010")));
+  const QStringList books = ReadBooks();
+  EXPECT_TRUE(books.contains(QStringLiteral("090610 e410a 45.50 Hydro"))) << books.join(u'|').toStdString();
+  EXPECT_TRUE(books.contains(QStringLiteral("15 ar01 1200.50 Salary"))) << books.join(u'|').toStdString();
+  EXPECT_TRUE(books.contains(QStringLiteral("16 e410a 1234.00 Hydro"))) << books.join(u'|').toStdString();
+  const QStringList statement = Read(QStringLiteral("Stmts09.Jun"));
+  // 1100.00 - 45.50 + 1200.50 - 1234.00, and the bank's own balance.
+  EXPECT_TRUE(statement.contains(QStringLiteral("= 1021.00"))) << statement.join(u'|').toStdString();
+  EXPECT_TRUE(statement.contains(QStringLiteral("= 1020.00"))) << statement.join(u'|').toStdString();
+
+  // The line form, and an amount whose mark cannot be told, which is
+  // reported rather than guessed.
+  WriteBooks({});
+  Write(QStringLiteral("Int09A01.Jun"),
+        {QStringLiteral("!Type:Bank"), QStringLiteral("D06/03/2009"), QStringLiteral("T-1.234,50"),
+         QStringLiteral("PHYDRO"), QStringLiteral("^"), QStringLiteral("D06/04/2009"),
+         QStringLiteral("T-1,234,50"), QStringLiteral("PHYDRO"), QStringLiteral("^")});
+  boxes_.shown.clear();
+  EXPECT_FALSE(ProcessInternetEntries(QStringLiteral("a010")));
+  EXPECT_TRUE(ReadBooks().contains(QStringLiteral("090603 e410a 1234.50 *** Hydro")))
+      << ReadBooks().join(u'|').toStdString();
+  ASSERT_FALSE(boxes_.shown.empty());
+  EXPECT_TRUE(boxes_.shown[0].text.startsWith(QStringLiteral("Invalid Amount -1,234,50")))
+      << boxes_.shown[0].text.toStdString();
+}
+
 TEST_F(BankDownload, ACreditCardTakesEveryMonthsTransactions) {
   QStringList table = Read(QStringLiteral("Books.Ttl"));
   table << QStringLiteral("l02 Visa");

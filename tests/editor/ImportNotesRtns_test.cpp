@@ -236,6 +236,16 @@ TEST_F(NoteExchange, ALexiconExportNumbersEveryNoteThatDoesNotFollowItsNeighbour
   EXPECT_EQ(ExportNoteExchangeFile(lex, folder, QStringLiteral("10-20"), options, {}), 0);
   EXPECT_EQ(Lines(folder + QStringLiteral("Lex.Exp")), exported);
 
+  // A note stamped where the date separator is a full stop is as new as
+  // its date says.
+  QStringList lines = {QStringLiteral("Entry 30")};
+  ASSERT_TRUE(NoteTextWrite(GRK, 0, 30, lines, QStringLiteral("<2021.03.15 14.22>"), false, false));
+  ASSERT_TRUE(NoteTextFlushNoteBufferAndReset());
+  options.fromDate = QStringLiteral("2021/01/01");
+  EXPECT_EQ(ExportNoteExchangeFile(lex, folder, QStringLiteral("10-30"), options, {}), 1);
+  EXPECT_EQ(Lines(folder + QStringLiteral("Lex.Exp")),
+            (QStringList{QStringLiteral("$$$ 30 <2021.03.15 14.22>"), QStringLiteral("Entry 30")}));
+
   options.fromDate = QStringLiteral("1989/12/31");
   EXPECT_EQ(ExportNoteExchangeFile(lex, folder, QStringLiteral("10-20"), options, {}), -1);
   EXPECT_EQ(ExportNoteExchangeFile(lex, folder, QStringLiteral("nonsense"), {}, {}), -1);

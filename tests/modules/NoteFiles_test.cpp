@@ -136,6 +136,10 @@ TEST_F(NoteFiles, TimeStamps) {
   const QString stamp = ExtractNoteTimeStampFromHeader(QStringLiteral("00007 Moses < 2009/03/15 14:22>  "));
   EXPECT_EQ(stamp, QStringLiteral("<2009/03/15 14:22>"));
   EXPECT_EQ(GetDateFromTimeStamp(stamp), QStringLiteral("2009/03/15"));
+  // Stamps written where the date separator is not "/" give the same date.
+  for (const char* written : {"<2009.03.15 14:22>", "<2009-03-15 14.22>", "<2009/03/15 14:22>"})
+    EXPECT_EQ(GetDateFromTimeStamp(QLatin1String(written)), QStringLiteral("2009/03/15")) << written;
+  EXPECT_EQ(GetDateFromTimeStamp(QString()), QString());
   EXPECT_TRUE(ExtractNoteTimeStampFromHeader(QStringLiteral("00007 Moses <2009/03/15")).isEmpty());
   EXPECT_TRUE(ExtractNoteTimeStampFromHeader(QStringLiteral("00007 Moses>")).isEmpty());
 }

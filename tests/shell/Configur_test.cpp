@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QScopeGuard>
+#include <cerrno>
 #include <utility>
 
 #include "core/Msgs.h"
@@ -13,6 +14,7 @@
 #include "editor/Spell.h"
 #include "modules/BibleCtl.h"
 #include "modules/DictLib.h"
+#include "platform/SystemErrors.h"
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/MessageFixture.h"
 #include "tests/support/TestSupport.h"
@@ -132,9 +134,12 @@ TEST_F(ConfigurTest, AFailedSaveIsReportedAndTheProgramGoesOn) {
   SetSafeSaveHook([](TSaveStep) { return TSaveStepAction::Fail; });
   SaveUserConfiguration();
   ASSERT_EQ(folders.errors.BoxTexts().size(), 1);
+  // An input/output error has no text of the program's own: the system's
+  // text comes in the reader's language.
   EXPECT_TRUE(folders.errors.BoxTexts()[0].startsWith(
       QStringLiteral("Configur.SaveUserConfiguration. Unable to save configuration file <") + IniFile() +
-      QStringLiteral("> (Input/output error.) Check the folder's permissions.")))
+      QStringLiteral("> (") + Platform::SystemErrorFromErrno(EIO).text +
+      QStringLiteral(") Check the folder's permissions.")))
       << folders.errors.BoxTexts()[0].toStdString();
   // A refusal of the system says why in its words: a folder in the file's
   // place here, a full disk or a read-only folder on a reader's machine.
