@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/FormDefaults.h"
 #include "core/MdiLink.h"
 #include "core/ShellServices.h"
 #include "core/StartupStatus.h"
@@ -330,7 +331,8 @@ void FitFormToContents(QWidget* form) {
   // The title whole beside the frame's buttons.
   const int title = form->fontMetrics().horizontalAdvance(form->windowTitle()) + 160;
   needed.setWidth(std::max(needed.width(), title));
-  if (const QScreen* screen = form->screen()) needed = needed.boundedTo(screen->availableGeometry().size());
+  // Never past the work area, the frame included.
+  needed = needed.boundedTo(LargestFormInside(form));
   if (needed == form->size()) return;
   // The size the common set-up keeps was measured before the form was laid
   // out and filled (a dialog with an owner has a stand-in 100 x 30 until

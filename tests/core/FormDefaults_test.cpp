@@ -252,6 +252,38 @@ TEST_F(FormDefaultsTest, FormDomainGrowsWithTheControls) {
   EXPECT_EQ(form.height(), 70 + 10 + (form.frameGeometry().height() - form.height()));
 }
 
+// A form whose controls reach past a small screen (a netbook's, less its
+// task bar) opens with its frame whole on the work area: its title bar in
+// reach, not above the screen, and its bottom edge not under the panel.
+TEST_F(FormDefaultsTest, AFormLargerThanTheScreenOpensWithItsFrameOnTheWorkArea) {
+  const QRect area = ScreenWindow();
+  auto* form = new TForm(nullptr);
+  form->setObjectName(QStringLiteral("Tall"));
+  form->setWindowTitle(QStringLiteral("Calendar of historical events"));
+  auto* ok = new QPushButton(QStringLiteral("OK"), form);
+  ok->setObjectName(QStringLiteral("CmdOk"));
+  ok->setGeometry(area.width() + 100, area.height() + 100, 95, 25);
+  SetFormDefaults(form);
+
+  QRect frame, inside;
+  TestSupport::WhenModal([&](QWidget* modal) {
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    frame = modal->frameGeometry();
+    inside = modal->geometry();
+    static_cast<QDialog*>(modal)->reject();
+  });
+  (void)ShowForm(form);
+
+  ASSERT_FALSE(frame.isEmpty()) << "the form never showed";
+  EXPECT_TRUE(area.contains(frame)) << "frame " << frame.x() << "," << frame.y() << " " << frame.width()
+                                    << "x" << frame.height() << " on a work area of " << area.width() << "x"
+                                    << area.height();
+  // Still about as large as the work area (a frame not known before the
+  // form shows is estimated).
+  EXPECT_GE(inside.height(), area.height() * 9 / 10);
+  EXPECT_GE(inside.width(), area.width() * 9 / 10);
+}
+
 // A dialog with an owner that its layout places, filled after the common
 // set-up as dialogs are: it must open at the size its contents ask for, with
 // every tab, list item and caption readable, not at the stand-in size it had
