@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -254,7 +255,8 @@ TEST_F(FormDefaultsTest, FormDomainGrowsWithTheControls) {
 
 // A form whose controls reach past a small screen (a netbook's, less its
 // task bar) opens with its frame whole on the work area: its title bar in
-// reach, not above the screen, and its bottom edge not under the panel.
+// reach, not above the screen, and its bottom edge not under the panel; its
+// contents scroll, so that its buttons can be reached.
 TEST_F(FormDefaultsTest, AFormLargerThanTheScreenOpensWithItsFrameOnTheWorkArea) {
   const QRect area = ScreenWindow();
   auto* form = new TForm(nullptr);
@@ -266,10 +268,15 @@ TEST_F(FormDefaultsTest, AFormLargerThanTheScreenOpensWithItsFrameOnTheWorkArea)
   SetFormDefaults(form);
 
   QRect frame, inside;
+  bool okInReach = false;
   TestSupport::WhenModal([&](QWidget* modal) {
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
     frame = modal->frameGeometry();
     inside = modal->geometry();
+    // The reader scrolls to the button (Tab does the same).
+    if (auto* scroller = modal->findChild<QScrollArea*>()) scroller->ensureWidgetVisible(ok);
+    QCoreApplication::processEvents();
+    okInReach = ok->isVisible() && modal->rect().contains(QRect(ok->mapTo(modal, QPoint()), ok->size()));
     static_cast<QDialog*>(modal)->reject();
   });
   (void)ShowForm(form);
@@ -282,6 +289,7 @@ TEST_F(FormDefaultsTest, AFormLargerThanTheScreenOpensWithItsFrameOnTheWorkArea)
   // form shows is estimated).
   EXPECT_GE(inside.height(), area.height() * 9 / 10);
   EXPECT_GE(inside.width(), area.width() * 9 / 10);
+  EXPECT_TRUE(okInReach) << "the OK button cannot be brought into the form";
 }
 
 // A dialog with an owner that its layout places, filled after the common
