@@ -295,6 +295,9 @@ std::optional<QSize> ScrollWhenLargerThan(QWidget* form, QSize largest) {
   auto* scroller = new QScrollArea(form);
   scroller->setObjectName(QStringLiteral("FormScroller"));
   scroller->setFrameShape(QFrame::NoFrame);
+  // The Tab order stays the form's own: the page scrolls to the control
+  // that takes the focus.
+  scroller->setFocusPolicy(Qt::NoFocus);
   auto* page = new QWidget;
   page->setObjectName(QStringLiteral("FormPage"));
   page->resize(whole);

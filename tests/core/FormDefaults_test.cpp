@@ -262,6 +262,9 @@ TEST_F(FormDefaultsTest, AFormLargerThanTheScreenOpensWithItsFrameOnTheWorkArea)
   auto* form = new TForm(nullptr);
   form->setObjectName(QStringLiteral("Tall"));
   form->setWindowTitle(QStringLiteral("Calendar of historical events"));
+  auto* year = new QLineEdit(form);
+  year->setObjectName(QStringLiteral("Year"));
+  year->setGeometry(12, 10, 100, 24);
   auto* ok = new QPushButton(QStringLiteral("OK"), form);
   ok->setObjectName(QStringLiteral("CmdOk"));
   ok->setGeometry(area.width() + 100, area.height() + 100, 95, 25);
@@ -273,10 +276,11 @@ TEST_F(FormDefaultsTest, AFormLargerThanTheScreenOpensWithItsFrameOnTheWorkArea)
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
     frame = modal->frameGeometry();
     inside = modal->geometry();
-    // The reader scrolls to the button (Tab does the same).
-    if (auto* scroller = modal->findChild<QScrollArea*>()) scroller->ensureWidgetVisible(ok);
+    // The reader tabs from the first box to the button.
+    year->setFocus();
+    TestSupport::PressKey(year, Qt::Key_Tab);
     QCoreApplication::processEvents();
-    okInReach = ok->isVisible() && modal->rect().contains(QRect(ok->mapTo(modal, QPoint()), ok->size()));
+    okInReach = ok->hasFocus() && modal->rect().contains(QRect(ok->mapTo(modal, QPoint()), ok->size()));
     static_cast<QDialog*>(modal)->reject();
   });
   (void)ShowForm(form);
