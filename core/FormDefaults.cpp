@@ -18,6 +18,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -559,11 +560,35 @@ void SetFormDomain(QWidget* form, QWidget* largestPanel, const TFormDomain& doma
   int neededHeight = domain.bottom + margin;
   if (auto* panel = qobject_cast<QFrame*>(largestPanel))
     neededHeight -= panel->lineWidth() + panel->frameWidth();
-  int width = std::max(form->width(), neededWidth);
-  int height = std::max(form->height(), neededHeight);
-  width = std::min(width, ScreenWidth());
-  height = std::min(height, ScreenHeight());
+  const QSize largest = LargestFormInside(form);
+  const int width = std::min(std::max(form->width(), neededWidth), largest.width());
+  const int height = std::min(std::max(form->height(), neededHeight), largest.height());
   form->resize(width, height);
+}
+
+QMargins ExpectedFrame(const QWidget* form) {
+  const auto frameOf = [](const QWidget* window) {
+    const QRect outside = window->frameGeometry();
+    const QRect inside = window->geometry();
+    return QMargins(inside.left() - outside.left(), inside.top() - outside.top(),
+                    outside.right() - inside.right(), outside.bottom() - inside.bottom());
+  };
+  if (form != nullptr && form->isVisible() && !frameOf(form).isNull()) return frameOf(form);
+  // Before it is shown a form has no frame yet; the window manager gives it
+  // the one it gave the main window.
+  if (TMdiLink* mdi = MdiForm();
+      mdi != nullptr && mdi->window != nullptr && mdi->window->isVisible() && !frameOf(mdi->window).isNull())
+    return frameOf(mdi->window);
+  const QStyle* style = form != nullptr ? form->style() : QApplication::style();
+  const int border = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+  return QMargins(border, style->pixelMetric(QStyle::PM_TitleBarHeight) + border, border, border);
+}
+
+QSize LargestFormInside(const QWidget* form) {
+  const QMargins frame = ExpectedFrame(form);
+  const QRect area = ScreenWindow();
+  return QSize(std::max(1, area.width() - frame.left() - frame.right()),
+               std::max(1, area.height() - frame.top() - frame.bottom()));
 }
 
 QRect GetDesktopWindowSize() {
@@ -616,7 +641,18 @@ void CentreForm(QWidget* form) {
   TMdiLink* mdi = MdiForm();
   const QRect reference = mdi && mdi->FReady && mdi->window ? mdi->window->frameGeometry()
                                                             : QRect(0, 0, ScreenWidth(), ScreenHeight());
-  form->move(CentreFormPosition(form->size(), reference));
+  QPoint place = CentreFormPosition(form->size(), reference);
+  // A form as tall as the screen, centred at 9/20, would put its title bar
+  // above the screen, and one centred on a main window moved partly off the
+  // screen goes with it: the reader could neither move it nor reach its
+  // buttons. Where the frame would reach past the work area it moves in,
+  // the top-left corner last so that the title bar stays in reach.
+  const QMargins frame = ExpectedFrame(form);
+  const QSize outside = form->size().grownBy(frame);
+  const QRect area = ScreenWindow();
+  place.setX(std::max(std::min(place.x(), area.left() + area.width() - outside.width()), area.left()));
+  place.setY(std::max(std::min(place.y(), area.top() + area.height() - outside.height()), area.top()));
+  form->move(place);
 }
 
 void RefreshWinControl(QWidget* extra, QWidget* control) {

@@ -10,9 +10,11 @@
 
 #include <QColor>
 #include <QFont>
+#include <QMargins>
 #include <QPoint>
 #include <QRect>
 #include <QSet>
+#include <QSize>
 #include <QString>
 #include <cstdint>
 #include <map>
@@ -109,8 +111,16 @@ struct TFormDomain {
 // Widens the box by a control.
 void FindFormDomain(QWidget* control, TFormDomain& domain);
 // Grows the form (never shrinks it) to hold the box with a margin of 10 to
-// 15 pixels, within the screen.
+// 15 pixels, within the screen: its frame included, it fits the work area.
 void SetFormDomain(QWidget* form, QWidget* largestPanel, const TFormDomain& domain);
+
+// The window manager's frame around a top-level form (title bar and
+// borders), in pixels. A form not framed yet is expected to get the frame
+// the main window has, or else one of the style's title bar height.
+QMargins ExpectedFrame(const QWidget* form);
+// The largest inside a form may have and still show whole, its frame
+// included, on the work area (ScreenWindow).
+QSize LargestFormInside(const QWidget* form);
 
 // The work area of the monitor that shows the main window (the primary work
 // area without a main window), found once per run.
@@ -122,7 +132,8 @@ int ScreenHeight();
 QRect ScreenWindow();
 
 // Puts the form's middle at half the width and 9/20 of the height of the
-// main window once it is ready, else of the screen's work area.
+// main window once it is ready, else of the screen's work area; then moves
+// it, where it would reach past, onto the work area, its title bar first.
 void CentreForm(QWidget* form);
 
 // Pumps events, repaints the main window, the extra control and the control,

@@ -9,16 +9,20 @@
 #include <QLayout>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionTabWidgetFrame>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <algorithm>
+#include <optional>
 #include <vector>
 
+#include "core/FormDefaults.h"
 #include "core/MdiLink.h"
 #include "core/ShellServices.h"
 #include "core/StartupStatus.h"
@@ -275,6 +279,48 @@ void WidenWithinHolder(QAbstractItemView* view, int width) {
   if (grown > view->width()) view->resize(grown, view->height());
 }
 
+// A form placed by hand that the work area cannot hold whole (a netbook's
+// screen less its task bar): its controls move onto a page that scrolls
+// inside the form, so that the buttons at its foot stay within reach rather
+// than under the panel. Returns the form's new size (the page with its
+// scroll bars), or nothing when the form fits or arranges itself.
+std::optional<QSize> ScrollWhenLargerThan(QWidget* form, QSize largest) {
+  if (form->layout() != nullptr) return std::nullopt;
+  const QRect controls = form->childrenRect();
+  if (!controls.isValid()) return std::nullopt;
+  const int margin = std::clamp(controls.left(), 10, 15);
+  const QSize whole = form->size().expandedTo(
+      QSize(controls.right() + 1 + std::max(controls.left(), 0), controls.bottom() + 1 + margin));
+  if (whole.width() <= largest.width() && whole.height() <= largest.height()) return std::nullopt;
+  auto* scroller = new QScrollArea(form);
+  scroller->setObjectName(QStringLiteral("FormScroller"));
+  scroller->setFrameShape(QFrame::NoFrame);
+  // The Tab order stays the form's own: the page scrolls to the control
+  // that takes the focus.
+  scroller->setFocusPolicy(Qt::NoFocus);
+  auto* page = new QWidget;
+  page->setObjectName(QStringLiteral("FormPage"));
+  page->resize(whole);
+  for (QObject* child : form->children()) {
+    auto* control = qobject_cast<QWidget*>(child);
+    if (control == nullptr || control == scroller || control->isWindow()) continue;
+    // A new parent hides a control; the ones the form shows show again.
+    const bool hidden = control->testAttribute(Qt::WA_WState_ExplicitShowHide) && control->isHidden();
+    control->setParent(page);
+    control->setVisible(!hidden);
+  }
+  scroller->setWidget(page);
+  // The form's own colour shows through.
+  scroller->viewport()->setAutoFillBackground(false);
+  page->setAutoFillBackground(false);
+  auto* layout = new QVBoxLayout(form);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(scroller);
+  const int bar = scroller->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  return QSize(whole.width() + (whole.height() > largest.height() ? bar : 0),
+               whole.height() + (whole.width() > largest.width() ? bar : 0));
+}
+
 // Makes the form at least as large as its contents need at the current
 // font, never larger than the screen: its layout's preferred size (tab rows
 // without scroll arrows, buttons with their whole captions), every list
@@ -330,7 +376,10 @@ void FitFormToContents(QWidget* form) {
   // The title whole beside the frame's buttons.
   const int title = form->fontMetrics().horizontalAdvance(form->windowTitle()) + 160;
   needed.setWidth(std::max(needed.width(), title));
-  if (const QScreen* screen = form->screen()) needed = needed.boundedTo(screen->availableGeometry().size());
+  // Never past the work area, the frame included.
+  const QSize largest = LargestFormInside(form);
+  if (const std::optional<QSize> scrolled = ScrollWhenLargerThan(form, largest)) needed = *scrolled;
+  needed = needed.boundedTo(largest);
   if (needed == form->size()) return;
   // The size the common set-up keeps was measured before the form was laid
   // out and filled (a dialog with an owner has a stand-in 100 x 30 until

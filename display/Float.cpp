@@ -89,12 +89,20 @@ QPoint FloatingWindowPlace(const QPoint& at, const QSize& size) {
   TMdiLink* main = MdiForm();
   const int band = main != nullptr ? main->ToolBarAndStatusLineHeight() : 0;
   const int margin = std::max(kMinimumMarginBand, band) / 2;
-  const QRect bounds = MainBounds();
+  // The margin is kept inside the main window's frame; a frame moved partly
+  // off the screen or under a task bar counts only where it is on the work
+  // area, else the pop-up opens where the reader cannot see it.
+  const QRect area = ScreenWindow();
+  QRect bounds = MainBounds();
+  if (bounds.intersects(area)) bounds = bounds.intersected(area);
   QPoint place = at;
   if (place.x() + size.width() > bounds.right() + 1 - margin)
     place.setX(bounds.right() + 1 - size.width() - margin);
   if (place.y() + size.height() > bounds.bottom() + 1 - margin)
     place.setY(bounds.bottom() + 1 - size.height() - margin);
+  // One larger than the room left keeps its top-left corner on the screen.
+  place.setX(std::max(place.x(), area.left()));
+  place.setY(std::max(place.y(), area.top()));
   return place;
 }
 

@@ -7,6 +7,8 @@
 #   bash scripts/with-x11.sh <command> [arguments...]
 #
 # The command sees DISPLAY and QT_QPA_PLATFORM=xcb; its exit status is ours.
+# The screen is 1280x1024 at 24 bits; QEL_X11_SCREEN gives another
+# (QEL_X11_SCREEN=1024x600x24 for a netbook's).
 set -euo pipefail
 
 for tool in Xvfb openbox xdotool xprop; do
@@ -23,7 +25,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$workdir/display" 2>"$workdir/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 "${QEL_X11_SCREEN:-1280x1024x24}" -nolisten tcp 3>"$workdir/display" 2>"$workdir/xvfb.log" &
 xvfb=$!
 for _ in $(seq 300); do
   [ -s "$workdir/display" ] && break

@@ -8,7 +8,9 @@
 
 #include "core/FormDefaults.h"
 #include "core/MdiLink.h"
+#include "core/VBForms.h"
 #include "core/VCL_FM.h"
+#include "tests/support/ModalDriver.h"
 #include "tests/support/X11Session.h"
 
 namespace {
@@ -46,6 +48,39 @@ TEST(FormDefaultsX11, AFormShownAgainKeepsItsSize) {
   }
   form.hide();
   InstallMdiLink(nullptr);
+}
+
+// On a netbook with a task bar a dialog taller than the work area opens with
+// its frame, title bar to bottom edge, above the panel: its OK button is not
+// under the panel and its title bar not above the screen.
+TEST(FormDefaultsX11, ADialogTallerThanTheWorkAreaStaysAboveThePanel) {
+  if (!X11::Available()) GTEST_SKIP() << "no X server; run through scripts/with-x11.sh";
+  X11::Panel panel(80);
+  ASSERT_TRUE(panel.Ready()) << "the window manager did not reserve the panel's strip";
+  TMdiLink mdi;
+  mdi.FButtonCaptions[bcOK] = QStringLiteral("OK");
+  InstallMdiLink(&mdi);
+  const QRect area = X11::Panel::WorkArea();
+  auto* form = new TForm(nullptr);
+  form->setObjectName(QStringLiteral("Tall"));
+  form->setWindowTitle(QStringLiteral("Load a Desktop"));
+  auto* ok = new QPushButton(QStringLiteral("OK"), form);
+  ok->setObjectName(QStringLiteral("CmdOk"));
+  ok->setGeometry(12, area.height() + 40, 95, 25);
+  SetFormDefaults(form);
+
+  QRect framed;
+  TestSupport::WhenModal([&framed](QWidget* modal) {
+    framed = X11::FramedGeometry(modal);
+    static_cast<QDialog*>(modal)->reject();
+  });
+  (void)ShowForm(form);
+  InstallMdiLink(nullptr);
+
+  ASSERT_FALSE(framed.isEmpty()) << "the window manager never framed the dialog";
+  EXPECT_TRUE(area.contains(framed)) << "framed at " << framed.x() << "," << framed.y() << " "
+                                     << framed.width() << "x" << framed.height() << " on a work area of "
+                                     << area.width() << "x" << area.height();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -250,6 +251,49 @@ TEST_F(FormDefaultsTest, FormDomainGrowsWithTheControls) {
   SetFormDomain(&form, nullptr, domain);
   EXPECT_EQ(form.width(), 408);
   EXPECT_EQ(form.height(), 70 + 10 + (form.frameGeometry().height() - form.height()));
+}
+
+// A form whose controls reach past a small screen (a netbook's, less its
+// task bar) opens with its frame whole on the work area: its title bar in
+// reach, not above the screen, and its bottom edge not under the panel; its
+// contents scroll, so that its buttons can be reached.
+TEST_F(FormDefaultsTest, AFormLargerThanTheScreenOpensWithItsFrameOnTheWorkArea) {
+  const QRect area = ScreenWindow();
+  auto* form = new TForm(nullptr);
+  form->setObjectName(QStringLiteral("Tall"));
+  form->setWindowTitle(QStringLiteral("Calendar of historical events"));
+  auto* year = new QLineEdit(form);
+  year->setObjectName(QStringLiteral("Year"));
+  year->setGeometry(12, 10, 100, 24);
+  auto* ok = new QPushButton(QStringLiteral("OK"), form);
+  ok->setObjectName(QStringLiteral("CmdOk"));
+  ok->setGeometry(area.width() + 100, area.height() + 100, 95, 25);
+  SetFormDefaults(form);
+
+  QRect frame, inside;
+  bool okInReach = false;
+  TestSupport::WhenModal([&](QWidget* modal) {
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    frame = modal->frameGeometry();
+    inside = modal->geometry();
+    // The reader tabs from the first box to the button.
+    year->setFocus();
+    TestSupport::PressKey(year, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    okInReach = ok->hasFocus() && modal->rect().contains(QRect(ok->mapTo(modal, QPoint()), ok->size()));
+    static_cast<QDialog*>(modal)->reject();
+  });
+  (void)ShowForm(form);
+
+  ASSERT_FALSE(frame.isEmpty()) << "the form never showed";
+  EXPECT_TRUE(area.contains(frame)) << "frame " << frame.x() << "," << frame.y() << " " << frame.width()
+                                    << "x" << frame.height() << " on a work area of " << area.width() << "x"
+                                    << area.height();
+  // Still about as large as the work area (a frame not known before the
+  // form shows is estimated).
+  EXPECT_GE(inside.height(), area.height() * 9 / 10);
+  EXPECT_GE(inside.width(), area.width() * 9 / 10);
+  EXPECT_TRUE(okInReach) << "the OK button cannot be brought into the form";
 }
 
 // A dialog with an owner that its layout places, filled after the common

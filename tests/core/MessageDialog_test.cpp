@@ -1,7 +1,10 @@
 #include "core/MessageDialog.h"
 
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 
 #include "core/Msgs.h"
 #include "core/VCL_FM.h"
@@ -72,6 +75,27 @@ TEST(MessageDialog, LongTextsGrowTheBoxByLines) {
   EXPECT_EQ(longBox.height(), designHeight + (longBox.LineCount() - 2) * 20);
   EXPECT_TRUE(
       longBox.grab().save(TestSupport::OutputDir(QStringLiteral("core")) + QStringLiteral("/LongBox.png")));
+}
+
+// A report longer than the screen holds (a long list of files, say) opens
+// whole on the work area, and its OK button can be brought into view and
+// pressed: it is not left below the screen's edge.
+TEST(MessageDialog, AReportLongerThanTheScreenKeepsItsButtonInReach) {
+  const QString text = QStringLiteral("Genesis to Revelation ").repeated(60 * 30);
+  bool inReach = false;
+  bool onTheScreen = false;
+  const int answer = Ask(text, mtWarning, 0, [&](QWidget* box) {
+    auto* ok = box->findChild<QPushButton*>(QStringLiteral("CmdYes"));
+    ASSERT_NE(ok, nullptr);
+    if (auto* scroller = box->findChild<QScrollArea*>()) scroller->ensureWidgetVisible(ok);
+    QCoreApplication::processEvents();
+    inReach = box->rect().contains(QRect(ok->mapTo(box, QPoint()), ok->size()));
+    onTheScreen = box->screen()->availableGeometry().contains(box->frameGeometry());
+    ok->click();
+  });
+  EXPECT_EQ(answer, kDialogAnswerYes);
+  EXPECT_TRUE(inReach) << "the OK button lies outside the box";
+  EXPECT_TRUE(onTheScreen) << "the box reaches past the screen";
 }
 
 TEST(MessageDialog, TheBoxSeamAnswersInItsOwnTerms) {

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QTemporaryDir>
 
+#include "core/FormDefaults.h"
 #include "core/ShellServices.h"
 #include "core/StrngLst.h"
 #include "core/WinSys.h"
@@ -58,7 +59,8 @@ class FloatingPlacement : public TextWindowTest {};
 
 TEST_F(FloatingPlacement, APopUpThatWouldPassTheMainWindowMovesInsideByTheMargin) {
   QWidget frame;
-  frame.setGeometry(100, 100, 800, 600);
+  const QRect area = ScreenWindow();
+  frame.setGeometry(area.left() + 20, area.top() + 20, area.width() - 60, area.height() - 60);
   main.window = &frame;
   const QRect bounds = frame.frameGeometry();
   const QSize size(200, 100);
@@ -80,6 +82,26 @@ TEST_F(FloatingPlacement, APopUpThatWouldPassTheMainWindowMovesInsideByTheMargin
     main.FToolBarAndStatusLineHeight = c.band;
     EXPECT_EQ(FloatingWindowPlace(c.at, size), c.expected) << c.band << " " << c.at.x() << "," << c.at.y();
   }
+  main.window = nullptr;
+}
+
+// A main window the reader dragged partly off the screen, past its right
+// and bottom edges (or under a task bar): a pop-up near the text window's
+// corner opens on the work area, the margin kept from its edges, not beside
+// the part of the main window that cannot be seen.
+TEST_F(FloatingPlacement, APopUpStaysOnTheScreenWhenTheMainWindowReachesPastIt) {
+  const QRect area = ScreenWindow();
+  QWidget frame;
+  frame.setGeometry(area.center().x(), area.center().y(), area.width(), area.height());
+  main.window = &frame;
+  main.FToolBarAndStatusLineHeight = 30;  // a margin of 20
+  const QSize size(200, 100);
+  const QPoint place = FloatingWindowPlace(area.bottomRight() - QPoint(30, 30), size);
+  EXPECT_EQ(place, area.bottomRight() + QPoint(1, 1) - QPoint(200 + 20, 100 + 20));
+  // Larger than the room between the main window's top and the screen's
+  // foot: its top-left corner stays on the screen.
+  const QPoint tall = FloatingWindowPlace(frame.pos() + QPoint(10, 10), QSize(200, area.height() + 50));
+  EXPECT_GE(tall.y(), area.top());
   main.window = nullptr;
 }
 

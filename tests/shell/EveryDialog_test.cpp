@@ -2,7 +2,10 @@
 // fitted to its contents) with the captions of the message file it ships, at
 // the standard font: on each page it shows no control reaches past its page,
 // its group box or the dialog, and no two shown, enabled controls answer to
-// the same access key (Alt+letter then only moves the focus between them).
+// the same access key (Alt+letter then only moves the focus between them),
+// and its frame lies on the work area. CTest runs them again on a netbook's
+// screen less its task bar and on a large screen at 200 % (tests/support/
+// screens).
 // Each dialog's pages are saved as pictures under the test output folder.
 // Not here: the dialogs that need a medium, a spelling list, picture
 // stories or a device before they show (their own suites open them).
@@ -11,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -348,6 +352,16 @@ TEST_P(EveryDialog, FitsItsControlsAndGivesEachItsOwnAccessKey) {
   TestSupport::WhenModal([&](QWidget* modal) {
     for (int i = 0; i < 3; ++i) QApplication::processEvents();
     findings = TestSupport::PageFindings(*modal);
+    const QRect area = modal->screen()->availableGeometry();
+    const QRect frame = modal->frameGeometry();
+    if (!area.contains(frame))
+      findings << QStringLiteral("its frame %1,%2 %3x%4 reaches past the work area %5x%6")
+                      .arg(frame.x())
+                      .arg(frame.y())
+                      .arg(frame.width())
+                      .arg(frame.height())
+                      .arg(area.width())
+                      .arg(area.height());
     SavePages(*modal, name);
     if (auto* shown = qobject_cast<QDialog*>(modal))
       shown->reject();

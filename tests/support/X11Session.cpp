@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStyleHints>
 #include <QThread>
 
@@ -194,6 +195,43 @@ bool CloseByWindowManager(const QWidget* widget) {
 QByteArray Clipboard(const QString& target) {
   return Run(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"),
                                        QStringLiteral("clipboard"), QStringLiteral("-t"), target});
+}
+
+Panel::Panel(int height)
+    : window_(new QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)) {
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  const QRect before = WorkArea();
+  window_->setObjectName(QStringLiteral("TestPanel"));
+  window_->setWindowTitle(QStringLiteral("Panel"));
+  window_->setGeometry(screen.left(), screen.bottom() + 1 - height, screen.width(), height);
+  window_->show();
+  const QString id = QStringLiteral("0x%1").arg(window_->winId(), 0, 16);
+  // left, right, top, bottom, then where each strip starts and ends.
+  const QString strut =
+      QStringLiteral("0,0,0,%1,0,0,0,0,0,0,%2,%3").arg(height).arg(screen.left()).arg(screen.right());
+  bool typed = false;
+  bool reserved = false;
+  Run(QStringLiteral("xprop"),
+      {QStringLiteral("-id"), id, QStringLiteral("-f"), QStringLiteral("_NET_WM_WINDOW_TYPE"),
+       QStringLiteral("32a"), QStringLiteral("-set"), QStringLiteral("_NET_WM_WINDOW_TYPE"),
+       QStringLiteral("_NET_WM_WINDOW_TYPE_DOCK")},
+      &typed);
+  Run(QStringLiteral("xprop"),
+      {QStringLiteral("-id"), id, QStringLiteral("-f"), QStringLiteral("_NET_WM_STRUT_PARTIAL"),
+       QStringLiteral("32c"), QStringLiteral("-set"), QStringLiteral("_NET_WM_STRUT_PARTIAL"), strut},
+      &reserved);
+  ready_ = typed && reserved && WaitFor([&] { return WorkArea().height() <= before.height() - height; });
+}
+
+Panel::~Panel() {
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  delete window_;
+  // The next test starts on the whole screen again.
+  if (ready_) WaitFor([&] { return WorkArea().height() == screen.height(); });
+}
+
+QRect Panel::WorkArea() {
+  return QGuiApplication::primaryScreen()->availableGeometry();
 }
 
 }  // namespace X11

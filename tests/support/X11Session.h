@@ -63,6 +63,26 @@ bool CloseByWindowManager(const QWidget* widget);
 // "text/plain", "text/rtf", ...; empty when the owner offers nothing.
 QByteArray Clipboard(const QString& target = QStringLiteral("UTF8_STRING"));
 
+// A task bar for the length of a test: a dock window along the bottom edge
+// of the screen that reserves its strip (_NET_WM_STRUT_PARTIAL), so that the
+// window manager shrinks the work area by it, as a reader's desktop panel
+// does. Ready() tells whether the work area has shrunk; the strip is given
+// back when the panel goes.
+class Panel {
+ public:
+  explicit Panel(int height);
+  ~Panel();
+  Panel(const Panel&) = delete;
+  Panel& operator=(const Panel&) = delete;
+  bool Ready() const { return ready_; }
+  // The screen's work area as the window manager now gives it.
+  static QRect WorkArea();
+
+ private:
+  QWidget* window_;
+  bool ready_ = false;
+};
+
 }  // namespace X11
 
 // Skips the current test when no X server is there (the suite started
