@@ -1,6 +1,7 @@
 #include "study/VerseListRtns.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <algorithm>
 #include <limits>
 
@@ -115,7 +116,10 @@ QString DefaultVerseListFileName() {
 QStringList BuildVerseList(const QString& title, const TVerseListArray& list, int32_t width) {
   if (width <= 0) width = std::numeric_limits<int32_t>::max();
   QStringList result;
-  if (!title.isEmpty()) result << title;
+  // The title is the file's first line: a search phrase pasted with line
+  // breaks keeps its words on it, or its second part would be read as verses.
+  static const QRegularExpression breaks(QStringLiteral("\\r\\n|[\\r\\n\\x{2028}\\x{2029}]"));
+  if (!title.isEmpty()) result << QString(title).replace(breaks, QStringLiteral(" "));
   QString line;
   QString book;
   QString chapter;

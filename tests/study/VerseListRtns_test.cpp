@@ -194,6 +194,25 @@ TEST_F(VerseListFiles, ImportReplacesOrAppendsWithoutSortingOrRemovingDuplicates
   EXPECT_EQ(UserVerseList, List({3, 1, kEx1v1}));
 }
 
+// The title is a search phrase, which the reader may have pasted with line
+// breaks: the file is the one the phrase on one line gives, whose second
+// part is not read as a line of verses.
+TEST_F(VerseListFiles, ATitleWithLineBreaksStaysOneLine) {
+  const QString broken = FilePath(QStringLiteral("Broken.Lst"));
+  const QString whole = FilePath(QStringLiteral("Whole.Lst"));
+  ASSERT_TRUE(VLPut(broken, false, List({kGe2v1}),
+                    QStringLiteral("\u1F10\u03BD \u1F00\u03C1\u03C7\u1FC7\r\n#love\u2028light")));
+  ASSERT_TRUE(VLPut(whole, false, List({kGe2v1}),
+                    QStringLiteral("\u1F10\u03BD \u1F00\u03C1\u03C7\u1FC7 #love light")));
+  QStringList brokenLines;
+  QStringList wholeLines;
+  ASSERT_TRUE(LoadFromFileEx(brokenLines, broken));
+  ASSERT_TRUE(LoadFromFileEx(wholeLines, whole));
+  EXPECT_EQ(brokenLines, wholeLines);
+  ASSERT_TRUE(VLGet(broken, false));
+  EXPECT_TRUE(boxes_.shown.empty()) << "no line of the title is taken for a reference";
+}
+
 // A list written by another program, in the Windows code page or in UTF-16,
 // keeps its text when verses are appended to it.
 TEST_F(VerseListFiles, AppendingKeepsTheTextOfAnOlderFileInItsOwnEncoding) {
