@@ -333,6 +333,15 @@ void FixXref(QString& line) {
   }
 }
 
+// A capital for the case splits: the character classes count letters
+// without case (Hebrew) as capitals and their points and accents as small
+// letters, but a Hebrew word has no change of case to split at.
+namespace {
+bool IsCaseCapital(QChar ch) {
+  return IsCharacterType(ch) == chUpper && !(ch.isLetter() && ch.toLower() == ch && ch.toUpper() == ch);
+}
+}  // namespace
+
 void FixCase(QString& line) {
   QString& t = line;
   const QString join = JoinMark();
@@ -340,8 +349,7 @@ void FixCase(QString& line) {
   // An upper-case letter after a small letter, a digit or "_".
   for (qsizetype i = t.size() - 1; i >= 1; --i) {
     const uint8_t before = IsCharacterType(t[i - 1]);
-    if (IsCharacterType(t[i]) == chUpper &&
-        (before == chLower || before == chNumber || t[i - 1] == QLatin1Char('_')))
+    if (IsCaseCapital(t[i]) && (before == chLower || before == chNumber || t[i - 1] == QLatin1Char('_')))
       t.insert(i, join);
   }
   // A digit glued to punctuation inside a word.
@@ -351,7 +359,7 @@ void FixCase(QString& line) {
   }
   // A capital that begins a small-letter word glued to a letter or digit.
   for (qsizetype i = t.size() - 2; i >= 1; --i) {
-    if (IsCharacterType(t[i]) == chUpper && IsCharacterType(t[i + 1]) == chLower && IsLetterOrDigit(t[i - 1]))
+    if (IsCaseCapital(t[i]) && IsCharacterType(t[i + 1]) == chLower && IsLetterOrDigit(t[i - 1]))
       t.insert(i, join);
   }
 }

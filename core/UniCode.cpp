@@ -3,11 +3,13 @@
 #include <QCollator>
 #include <QLocale>
 #include <QStringView>
+#include <QTextBoundaryFinder>
 #include <algorithm>
 #include <array>
 #include <limits>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include "core/IoLib.h"
 #include "core/WinSys.h"
@@ -399,6 +401,21 @@ QString CharacterTypeToString(QChar ch) {
 }
 
 // ---- Strings ---------------------------------------------------------------------
+
+QString ReverseCharacters(const QString& text) {
+  QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+  std::vector<QStringView> characters;
+  qsizetype from = 0;
+  while (finder.toNextBoundary() != -1) {
+    const qsizetype to = finder.position();
+    characters.push_back(QStringView(text).mid(from, to - from));
+    from = to;
+  }
+  QString reversed;
+  reversed.reserve(text.size());
+  for (auto it = characters.rbegin(); it != characters.rend(); ++it) reversed += *it;
+  return reversed;
+}
 
 QString ToUpper(const QString& text) {
   QString result = text;

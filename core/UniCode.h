@@ -84,6 +84,10 @@ bool IsUnicode(const QString& text);
 bool IsUnicode(const QStringList& list);
 int UnicodeCount(const QString& text);      // characters above 127
 uint8_t GetTokenType(const QString& text);  // OR of the classes; chOther when empty
+// The characters in reverse order, each whole: a letter keeps its points and
+// accents after it and a surrogate pair stays a pair. For drawing a
+// right-to-left word by hand, left to right.
+QString ReverseCharacters(const QString& text);
 
 // Collation comparisons: negative, 0 or positive. The collation is pinned to
 // English (United States) rather than taken from the machine.

@@ -422,7 +422,7 @@ void TPrintRTF::DrawToken(int x, int y, const QString& text, int width) {
   const bool reverse = rightToLeft_ ? ReverseHebrewText() : hebrew && !ReverseHebrewText();
   const int left = rightToLeft_ ? columnLeft_ + (lineWidth_ - x - width) : columnLeft_ + x;
   SelectFont();
-  canvas_->DrawText(left, topMargin_ + y, reverse ? ReverseString(text) : text);
+  canvas_->DrawText(left, topMargin_ + y, reverse ? ReverseCharacters(text) : text);
 }
 
 void TPrintRTF::PrintNewPage() {

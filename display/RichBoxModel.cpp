@@ -1,6 +1,5 @@
 #include "display/RichBoxModel.h"
 
-#include <QTextBoundaryFinder>
 #include <algorithm>
 
 #include "core/Common.h"
@@ -43,23 +42,6 @@ std::vector<TRichBoxModel*>& LiveControls() {
 }
 
 bool focusEnabled = true;
-
-// Characters reversed for drawing right to left by hand. Whole graphemes move,
-// so a Hebrew letter keeps its points and marks after it.
-QString ReverseForDisplay(const QString& text) {
-  QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-  std::vector<QStringView> clusters;
-  qsizetype from = 0;
-  while (finder.toNextBoundary() != -1) {
-    const qsizetype to = finder.position();
-    clusters.push_back(QStringView(text).mid(from, to - from));
-    from = to;
-  }
-  QString reversed;
-  reversed.reserve(text.size());
-  for (auto it = clusters.rbegin(); it != clusters.rend(); ++it) reversed += *it;
-  return reversed;
-}
 
 // The paints under way, of any control (a paint may start inside another
 // through a loop of events).
@@ -794,7 +776,7 @@ void TRichBoxModel::TextOut(int x, int y, const QString& text, int width) {
   // only mirrors where the words go, so Hebrew reads correctly there too
   // with the preference at its default (off).
   const bool reverse = !text.isEmpty() && IsUnicodeHebrew(text[0]) && !ReverseHebrewText();
-  const QString shown = reverse ? ReverseForDisplay(text) : text;
+  const QString shown = reverse ? ReverseCharacters(text) : text;
   if (!rightToLeft_) {
     view_.DrawText(x, y, shown, font, colour);
     return;

@@ -362,6 +362,35 @@ bool TabStop(QStringList& lines, int32_t selStart, int32_t tabSize, bool backwar
   return true;
 }
 
+// ---- Pasting --------------------------------------------------------------------------
+
+namespace {
+
+bool IsPastedLineBreak(char16_t c) {
+  return c == u'\n' || c == u'\r' || c == 0x000B || c == 0x000C || c == 0x0085 || c == 0x2028 || c == 0x2029;
+}
+
+bool IsDroppedWhenPasted(char16_t c) {
+  return (c < 0x20 && c != u'\t') || c == 0x7F || c == 0xFEFF;
+}
+
+}  // namespace
+
+QString TextForPasting(const QString& text) {
+  QString result;
+  result.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i].unicode();
+    if (IsPastedLineBreak(c)) {
+      if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+      result += QLatin1Char('\n');
+    } else if (!IsDroppedWhenPasted(c)) {
+      result += text[i];
+    }
+  }
+  return result;
+}
+
 // ---- Format codes --------------------------------------------------------------------
 
 QString FormatCodeOfKind(TFormatKind kind) {

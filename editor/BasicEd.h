@@ -155,6 +155,16 @@ bool WrapAtMargin(QStringList& lines, int32_t selStart, int32_t margin, int32_t&
 bool TabStop(QStringList& lines, int32_t selStart, int32_t tabSize, bool backward, bool insertMode,
              int32_t& caret);
 
+// ---- Pasting --------------------------------------------------------------------------
+
+// Text from the clipboard as the editor takes it in. Every line break of
+// another system (CR LF, CR, LF, NEL, U+2028, U+2029, vertical tab, form
+// feed) becomes one "\n", so that a line the reader saw broken is a line
+// of the note; NUL, the byte-order mark and the other control characters
+// (tab kept) are dropped: they show as boxes or nothing, and some of them
+// stand for the program's own marks in a note's display.
+QString TextForPasting(const QString& text);
+
 // ---- Format codes --------------------------------------------------------------------
 
 // The format buttons, in the order of their kinds.

@@ -1096,7 +1096,7 @@ bool BasicEditorPasteClipboard() {
   if (!BasicEditorBringToFront()) BringEditorForwardOnceNoDialogIsOpen();
   editor->CheckpointDo(false);
   editor->ClearEditorHint();
-  editor->MwpBox->textCursor().insertText(ClipGetText());
+  editor->MwpBox->textCursor().insertText(TextForPasting(ClipGetText()));
   editor->TBSaveState(true);
   return true;
 }

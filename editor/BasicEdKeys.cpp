@@ -764,7 +764,7 @@ void TBasicEditor::TBPasteClick() {
                          : ReplaceFindWhat;
     box->setEditText(piece);
   } else {
-    MwpBox->textCursor().insertText(ClipGetText());
+    MwpBox->textCursor().insertText(TextForPasting(ClipGetText()));
   }
   TBSaveState(true);
 }

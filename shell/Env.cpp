@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScreen>
 #include <exception>
 #include <limits>
@@ -1864,6 +1865,21 @@ QStringList EnvChildSave(const TDesktopWindowRecord& w) {
   return out;
 }
 
+namespace {
+
+// A desktop line is one line of its file: a value the reader pasted with
+// line breaks (a search phrase, a bookmark name) keeps its words on the
+// line, a blank for each break, so that no part of it becomes a line the
+// next load cannot follow.
+QString OnOneLine(const QString& line) {
+  static const QRegularExpression breaks(QStringLiteral("\\r\\n|[\\r\\n\\x{2028}\\x{2029}]"));
+  if (!line.contains(breaks)) return line;
+  QString result = line;
+  return result.replace(breaks, QStringLiteral(" "));
+}
+
+}  // namespace
+
 QStringList EnvSysSave() {
   TMdiForm& main = *MdiFormWindow();
   QStringList out;
@@ -1884,6 +1900,7 @@ QStringList EnvSysSave() {
     }
   }
   for (const TDesktopWindowRecord& record : UnopenedWindowRecords()) out << EnvChildSave(record);
+  for (QString& line : out) line = OnOneLine(line);
   return out;
 }
 

@@ -15,6 +15,16 @@ QString ModuleAbbreviation(uint8_t noteType, TNotePtr notePtr) {
   return BibleCtl->FindModuleType(noteType, notePtr) ? BibleCtl->GetModuleAbr() : QStringLiteral("-1");
 }
 
+// The desktop file is read with the program's typography, which moves a
+// colon or semicolon before a closing quote behind it ("See:" becomes
+// "See":). A bookmark never has anything but a blank after its name's
+// closing quote, so the mark found there goes back inside the name.
+QString WithTypographyUndone(const QString& text) {
+  static const QRegularExpression moved(QStringLiteral("^((?:[0-9]+-)?\"[^\"]*)\"([:;]+) "));
+  QString result = text;
+  return result.replace(moved, QStringLiteral("\\1\\2\" "));
+}
+
 }  // namespace
 
 QString BookMarkCreate(const QString& name, const QString& language, uint8_t noteType, TNotePtr notePtr,
@@ -23,8 +33,9 @@ QString BookMarkCreate(const QString& name, const QString& language, uint8_t not
          QLatin1Char(' ') + QString::number(number) + QLatin1Char(' ') + place + QLatin1Char(' ') + language;
 }
 
-bool BookMarkExtract(const QString& text, TBookMark& mark) {
+bool BookMarkExtract(const QString& stored, TBookMark& mark) {
   mark = TBookMark();
+  const QString text = WithTypographyUndone(stored);
   bool numeric = false;
   const int32_t number = Token(text, 3).toInt(&numeric, 10);
   if (!numeric) return false;

@@ -1,9 +1,7 @@
 #include "study/VerseListRtns.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QStringDecoder>
 #include <algorithm>
 #include <limits>
 
@@ -94,17 +92,12 @@ QString BibleAbbreviation(TNotePtr bible) {
 }
 
 // The lines of a file appended to, as they stand (no typography applied, as
-// a line file's input would): UTF-8 when valid, else 8-bit.
+// a line file's input would), read with the loader's encoding rules: an
+// older list in the Windows code page keeps its dashes and curly quotes, and
+// one saved as UTF-16 its letters.
 QStringList ExistingLines(const QString& fileName) {
-  QFile file(fileName);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  const QByteArray bytes = file.readAll();
-  QStringDecoder utf8(QStringDecoder::Utf8);
-  QString text = utf8(bytes);
-  if (utf8.hasError()) text = QString::fromLatin1(bytes);
-  if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
-  QStringList lines = text.split(QRegularExpression(QStringLiteral("\\r\\n|\\r|\\n")));
-  if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+  QStringList lines;
+  if (!LoadFromFileEx(lines, fileName)) return {};
   return lines;
 }
 
@@ -123,7 +116,10 @@ QString DefaultVerseListFileName() {
 QStringList BuildVerseList(const QString& title, const TVerseListArray& list, int32_t width) {
   if (width <= 0) width = std::numeric_limits<int32_t>::max();
   QStringList result;
-  if (!title.isEmpty()) result << title;
+  // The title is the file's first line: a search phrase pasted with line
+  // breaks keeps its words on it, or its second part would be read as verses.
+  static const QRegularExpression breaks(QStringLiteral("\\r\\n|[\\r\\n\\x{2028}\\x{2029}]"));
+  if (!title.isEmpty()) result << QString(title).replace(breaks, QStringLiteral(" "));
   QString line;
   QString book;
   QString chapter;

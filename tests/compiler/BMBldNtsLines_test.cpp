@@ -151,8 +151,17 @@ TEST_F(NoteLinesTest, OrphanFormatCodesCloseUpAndTheTableApplies) {
 
 TEST_F(NoteLinesTest, CaseChangesAndGluedDigitsAreSplit) {
   const LineCase cases[] = {
-      {u" McDonald", u" Mc|J|Donald"}, {u" ABc", u" A|J|Bc"},        {u" a_B", u" a_|J|B"},
-      {u" a-1 #1", u" a-|J|1 #1"},     {u" AEgypt", u" \u00C6gypt"}, {u" LORD God", u" LORD God"},
+      {u" McDonald", u" Mc|J|Donald"},
+      {u" ABc", u" A|J|Bc"},
+      {u" a_B", u" a_|J|B"},
+      {u" a-1 #1", u" a-|J|1 #1"},
+      {u" AEgypt", u" \u00C6gypt"},
+      {u" LORD God", u" LORD God"},
+      // Hebrew letters have no case: a pointed word stays whole.
+      {u" \u05D1\u05BC\u05E8\u05D0 \u05D1\u05B0\u05BC\u05E8\u05B5\u05D0\u05E9\u05C1\u05B4\u0596\u05D9\u05EA",
+       u" \u05D1\u05BC\u05E8\u05D0 \u05D1\u05B0\u05BC\u05E8\u05B5\u05D0\u05E9\u05C1\u05B4\u0596\u05D9\u05EA"},
+      {u" a\u05D0B", u" a\u05D0B"},
+      {u" \u1F41\u0398\u03B5\u03CC\u03C2", u" \u1F41|J|\u0398\u03B5\u03CC\u03C2"},
   };
   for (const LineCase& c : cases) {
     QString line = S(c.in);

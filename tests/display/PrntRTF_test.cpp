@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 
+#include "core/ShellServices.h"
 #include "tests/display/DisplayFakes.h"
 #include "tests/display/RecordingCanvas.h"
 
@@ -276,6 +277,24 @@ TEST_F(PrintRtfTest, RightToLeftLinesStartAtTheRightEdge) {
   // Left to right a Hebrew word is turned round to read correctly.
   EXPECT_EQ(canvas.drawn[3].x, 50);
   EXPECT_EQ(canvas.drawn[3].text, QStringLiteral("\u05DD\u05D5\u05DC\u05E9"));
+}
+
+// Turned round, a pointed word keeps each point after its own letter, and a
+// character beyond 16 bits stays whole.
+TEST_F(PrintRtfTest, AWordTurnedRoundKeepsEachLetterWithItsPoints) {
+  const QString bara = QStringLiteral("\u05D1\u05BC\u05B8\u05E8\u05B8\u0596\u05D0");
+  const QString turned = QStringLiteral("\u05D0\u05E8\u05B8\u0596\u05D1\u05BC\u05B8");
+  TPrintRTF renderer(&canvas);
+  renderer.PrintStart();
+  renderer.PrintText(QStringLiteral("\\fs24 ") + bara + QStringLiteral("\\par "));
+  renderer.SetPrintDirection(1);
+  const bool reversed = ReverseHebrewText();
+  SetReverseHebrewText(true);  // right to left, every word is turned round
+  renderer.PrintText(bara + QStringLiteral(" \U0001F600\u05D0"));
+  SetReverseHebrewText(reversed);
+  renderer.PrintEnd();
+  EXPECT_EQ(canvas.Texts(),
+            (QStringList{turned, turned, QStringLiteral(" "), QStringLiteral("\u05D0\U0001F600")}));
 }
 
 TEST_F(PrintRtfTest, ReadsFontTablesAndUnicodeEscapes) {

@@ -1340,6 +1340,45 @@ TEST_F(BasicEditorTest, ClipboardKeys) {
   EXPECT_EQ(CurrentBasicEditor(), editor);
 }
 
+// Greek, Hebrew with its points and accents, and a character beyond the
+// 16-bit range, typed and pasted into a note: a line break of another
+// program stays a line, Backspace and Delete take whole characters, and the
+// note reads back exactly as the editor showed it.
+TEST_F(BasicEditorTest, PastedAndEditedLettersOfEveryScriptAreSavedAsShown) {
+  const QString hebrew =
+      QStringLiteral("\u05D1\u05B0\u05BC\u05E8\u05B5\u05D0\u05E9\u05C1\u05B4\u0596\u05D9\u05EA");
+  const QString greek = QStringLiteral("\u1F10\u03BD \u1F00\u03C1\u03C7\u1FC7");
+  const QString emoji = QStringLiteral("\U0001F600");
+  QStringList note = {hebrew};
+  ASSERT_TRUE(NoteTextWrite(TPC, 0, 7, note, QString(), false, true));
+  TBasicEditor* editor = BasicEditorFormInit(nullptr, TPC, 0, 7, QString(), QString(), 0, 0, rmNone);
+  ASSERT_NE(editor, nullptr);
+  QPlainTextEdit* box = editor->MwpBox;
+  MemoSetSelection(box, static_cast<int32_t>(hebrew.size()));
+  capture.clipboard.text = QStringLiteral("\u2028") + greek + emoji + QStringLiteral("x\u2028") +
+                           QString::fromUtf16(u"nul\0.", 5) + QStringLiteral("\uFEFF");
+  Key(box, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(editor->Lines(),
+            (QStringList{hebrew, greek + emoji + QStringLiteral("x"), QStringLiteral("nul.")}));
+  // Backspace after the emoji takes both its halves; Delete before the
+  // first letter takes it with its points.
+  MemoSetSelection(box, static_cast<int32_t>(hebrew.size() + 2 + greek.size() + emoji.size()));
+  Key(box, Qt::Key_Backspace);
+  MemoSetSelection(box, 0);
+  Key(box, Qt::Key_Delete);
+  const QStringList shown = {hebrew.mid(3), greek + QStringLiteral("x"), QStringLiteral("nul.")};
+  EXPECT_EQ(editor->Lines(), shown);
+  ASSERT_TRUE(editor->TBSaveClick());
+  QStringList onDisk;
+  ASSERT_TRUE(NoteRead(TPC, 0, 7, onDisk));
+  EXPECT_EQ(onDisk, shown);
+  // What the program pastes for another window goes in the same way.
+  capture.clipboard.text = QStringLiteral("\u2028amen\u0000");
+  MemoSetSelection(box, static_cast<int32_t>(editor->Text().size()));
+  ASSERT_TRUE(BasicEditorPasteClipboard());
+  EXPECT_EQ(editor->Lines(), shown + QStringList{QStringLiteral("amen")});
+}
+
 }  // namespace
 
 namespace {

@@ -154,6 +154,30 @@ TEST(BasicEdText, TabStops) {
   EXPECT_EQ(caret, 3);
 }
 
+// Text from other programs: their line breaks become lines, and the
+// characters that would show as boxes or pass for the program's marks go.
+TEST(BasicEdText, PastedTextTakesEveryLineBreakAndLeavesControlCharactersOut) {
+  const struct {
+    const char* name;
+    QString pasted;
+    QString taken;
+  } cases[] = {
+      {"CR LF", QStringLiteral("a\r\nb\r\n"), QStringLiteral("a\nb\n")},
+      {"CR alone", QStringLiteral("a\rb\r\rc"), QStringLiteral("a\nb\n\nc")},
+      {"LF CR is two", QStringLiteral("a\n\rb"), QStringLiteral("a\n\nb")},
+      {"line and paragraph separators", QStringLiteral("a\u2028b\u2029c\u0085d"),
+       QStringLiteral("a\nb\nc\nd")},
+      {"vertical tab and form feed", QStringLiteral("a\vb\fc"), QStringLiteral("a\nb\nc")},
+      {"NUL", QString::fromUtf16(u"a\0b", 3), QStringLiteral("ab")},
+      {"byte-order marks", QStringLiteral("\uFEFFa\uFEFFb"), QStringLiteral("ab")},
+      {"controls, tab kept", QStringLiteral("a\u0004\u0005u0\u001A\u007F\tb"), QStringLiteral("au0\tb")},
+      {"letters with their marks and surrogate pairs",
+       QStringLiteral("\u05D1\u05B0\u05BC\u0591 \u1F10\u03BD e\u0301 \U0001F600"),
+       QStringLiteral("\u05D1\u05B0\u05BC\u0591 \u1F10\u03BD e\u0301 \U0001F600")},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TextForPasting(c.pasted), c.taken) << c.name;
+}
+
 TEST(BasicEdText, FormatButtonsWrapTheWord) {
   struct Case {
     const char* text;

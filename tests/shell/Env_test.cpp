@@ -13,6 +13,7 @@
 #include <QAction>
 #include "core/FormDefaults.h"
 #include "core/IoLib.h"
+#include "core/KeyRtns.h"
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
 #include "core/ShellServices.h"
@@ -535,6 +536,28 @@ TEST_F(EnvLoadTest, TheWindowsOfADesktopAreMadeHiddenWithTheirOwnSyncSettingAndS
 
 // The start loads its desktop twice: a line it does not know is shown once,
 // and the repeat goes to the log.
+// Texts the reader pasted with their line breaks (a search phrase of the
+// history, a bookmark name) are saved on their own lines, a blank for
+// each break, and the desktop loads again without a line it cannot follow.
+TEST_F(EnvLoadTest, PastedLineBreaksStayOnTheirOwnDesktopLine) {
+  main_->FLayoutReady = true;
+  main_->FDesktopTitle = QStringLiteral("Pasted");
+  KeyPush(QStringLiteral("\u03BB\u03CC\u03B3\u03BF\u03C2\n\u1F00\u03C1\u03C7\u03AE"), ktSCH);
+  main_->FBookMarks = {QStringLiteral("\"two\rlines\u2028here\" -1 1 SelStart=0 ENG")};
+  const QString path = GetDeskTopPath(QStringLiteral("Pasted"));
+  EnvDeskTopSave(path);
+  main_->FBookMarks.clear();
+  InitialKeyRtns();
+  QStringList lines;
+  ASSERT_TRUE(LoadFromFile(lines, path));
+  EXPECT_TRUE(EnvLoad(lines, false, path));
+  EXPECT_TRUE(folders_.errors.BoxTexts().isEmpty()) << folders_.errors.BoxTexts().join(u'|').toStdString();
+  EXPECT_EQ(KeyEntries(ktSCH).value(0),
+            QStringLiteral("\u03BB\u03CC\u03B3\u03BF\u03C2 \u1F00\u03C1\u03C7\u03AE"));
+  EXPECT_EQ(main_->FBookMarks, QStringList{QStringLiteral("\"two lines here\" -1 1 SelStart=0 ENG")});
+  InitialKeyRtns();
+}
+
 TEST_F(EnvLoadTest, AnUnknownLineIsShownOnceThoughTheDesktopLoadsTwice) {
   main_->FLayoutReady = true;
   const QStringList lines = {QStringLiteral("RunNumber=3"), QStringLiteral("NeverAKey=7")};

@@ -1,11 +1,41 @@
 // Bookmark texts and the dialog's list over the King James Version.
 #include "study/BookMarkRtns.h"
 
+#include "core/UniCode.h"
+
 #include "tests/study/StudyKjv.h"
 
 namespace {
 
 class BookMarkTexts : public StudyKjv {};
+
+// A desktop file is read with the program's typography: a bookmark whose
+// name ends in a colon or a semicolon, or is written in another script,
+// still reads back and keeps its name.
+TEST_F(BookMarkTexts, ANameReadsBackFromADesktopFileReadWithTypography) {
+  const struct {
+    QString name;
+    QString read;
+  } cases[] = {
+      {QStringLiteral("See:"), QStringLiteral("See:")},
+      {QStringLiteral("Faith; hope"), QStringLiteral("Faith; hope")},
+      {QStringLiteral("Q;:"), QStringLiteral("Q;:")},
+      {QStringLiteral("It's -- here"), QStringLiteral("It\u2019s \u2014 here")},
+      {QStringLiteral("\u05D1\u05BC\u05B0\u05E8\u05B5\u05D0 \u1F10\u03BD \U0001F600"),
+       QStringLiteral("\u05D1\u05BC\u05B0\u05E8\u05B5\u05D0 \u1F10\u03BD \U0001F600")},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(IsValidBookMarkName(c.name));
+    const QString stored =
+        BookMarkCreate(c.name, QStringLiteral("ENG"), VSN, 0, kJohn3v16, QStringLiteral("SelStart=3"));
+    TBookMark mark;
+    ASSERT_TRUE(BookMarkExtract(ExtendedAnsiToUnicode(stored), mark)) << c.name.toStdString();
+    EXPECT_EQ(mark.name, c.read);
+    EXPECT_EQ(mark.number, kJohn3v16) << c.name.toStdString();
+    EXPECT_EQ(mark.place, QStringLiteral("SelStart=3")) << c.name.toStdString();
+    EXPECT_EQ(mark.language, QStringLiteral("ENG")) << c.name.toStdString();
+  }
+}
 
 TEST_F(BookMarkTexts, ATextReadsBackAsItWasMadeAndDamagedOrForeignOnesAreRefused) {
   const QString psalm =

@@ -151,3 +151,28 @@ TEST_F(RealDictionaries, ASearchOfTheHebrewLexiconShowsItsReferencesWithoutLinkC
   EXPECT_TRUE(text.contains(QStringLiteral("2Ch 4:17"))) << text.toStdString();
   EXPECT_FALSE(text.contains(QLatin1Char('#'))) << text.toStdString();
 }
+
+// A pointed Hebrew headword is one word of the compiled lexicon: its
+// search finds the entry that holds it.
+TEST_F(RealDictionaries, ASearchOfTheHebrewLexiconFindsAPointedWord) {
+  QString error;
+  const QString folder = TestSupport::CompiledNoteSet(QStringLiteral("StrongsH"), error);
+  ASSERT_FALSE(folder.isEmpty()) << error.toStdString();
+  Add(*BibleCtl, QStringLiteral("StrongsH"), mcHebrew, folder.chopped(1), BibleCtlFormat::kDbCompiled);
+  SelectAll();
+  const TNotePtr hebrew = PtrOf(QStringLiteral("StrongsH"));
+  const struct {
+    QString word;
+    int32_t entry;
+  } cases[] = {
+      {QStringLiteral("\u05D1\u05BC\u05E8\u05D0"), 1254},  // bara, create
+      {QStringLiteral("\u05D0\u05DC\u05D5\u05BC"), 431},   // alu, lo
+  };
+  for (const auto& c : cases) {
+    TVerseListArray hits;
+    ASSERT_EQ(SearchPh(HEB, hebrew, 0, c.word, hits), srFound) << c.entry;
+    const auto first = hits.begin() + 1;
+    const auto last = hits.begin() + 1 + hits[0];
+    EXPECT_NE(std::find(first, last, c.entry + 1), last) << c.entry;
+  }
+}

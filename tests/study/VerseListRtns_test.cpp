@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "core/StrngLst.h"
 #include "modules/BibleCtl.h"
 #include "modules/BibleCtlFormat.h"
 #include "modules/DLLHT.h"
@@ -191,6 +192,55 @@ TEST_F(VerseListFiles, ImportReplacesOrAppendsWithoutSortingOrRemovingDuplicates
   ASSERT_TRUE(VLPut(file, true, List({kEx1v1}), QString()));
   ASSERT_TRUE(VLGet(file, false));
   EXPECT_EQ(UserVerseList, List({3, 1, kEx1v1}));
+}
+
+// The title is a search phrase, which the reader may have pasted with line
+// breaks: the file is the one the phrase on one line gives, whose second
+// part is not read as a line of verses.
+TEST_F(VerseListFiles, ATitleWithLineBreaksStaysOneLine) {
+  const QString broken = FilePath(QStringLiteral("Broken.Lst"));
+  const QString whole = FilePath(QStringLiteral("Whole.Lst"));
+  ASSERT_TRUE(VLPut(broken, false, List({kGe2v1}),
+                    QStringLiteral("\u1F10\u03BD \u1F00\u03C1\u03C7\u1FC7\r\n#love\u2028light")));
+  ASSERT_TRUE(VLPut(whole, false, List({kGe2v1}),
+                    QStringLiteral("\u1F10\u03BD \u1F00\u03C1\u03C7\u1FC7 #love light")));
+  QStringList brokenLines;
+  QStringList wholeLines;
+  ASSERT_TRUE(LoadFromFileEx(brokenLines, broken));
+  ASSERT_TRUE(LoadFromFileEx(wholeLines, whole));
+  EXPECT_EQ(brokenLines, wholeLines);
+  ASSERT_TRUE(VLGet(broken, false));
+  EXPECT_TRUE(boxes_.shown.empty()) << "no line of the title is taken for a reference";
+}
+
+// A list written by another program, in the Windows code page or in UTF-16,
+// keeps its text when verses are appended to it.
+TEST_F(VerseListFiles, AppendingKeepsTheTextOfAnOlderFileInItsOwnEncoding) {
+  const QString title = QStringLiteral("Grace \u2013 \u201Cpeace\u201D");
+  QByteArray utf16("\xFF\xFE");
+  for (const QChar c : title + QStringLiteral("\r\n# Ge 1:30\r\n"))
+    utf16 += QByteArray(reinterpret_cast<const char*>(&c), 2);  // little-endian, as the mark says
+  const struct {
+    const char* name;
+    QByteArray bytes;
+  } cases[] = {
+      {"Windows-1252", QByteArray("Grace \x96 \x93peace\x94\r\n# Ge 1:30\r\n")},
+      {"UTF-16", utf16},
+  };
+  for (const auto& c : cases) {
+    const QString file = FilePath(QStringLiteral("Old.Lst"));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(c.bytes);
+    out.close();
+    ASSERT_TRUE(VLPut(file, true, List({kEx1v1}), QString())) << c.name;
+    QStringList lines;
+    ASSERT_TRUE(LoadFromFileEx(lines, file)) << c.name;
+    ASSERT_GE(lines.size(), 3) << c.name;
+    EXPECT_EQ(lines[0], title) << c.name;
+    ASSERT_TRUE(VLGet(file, false)) << c.name;
+    EXPECT_EQ(UserVerseList, List({kGe1v30, kEx1v1})) << c.name;
+  }
 }
 
 // 500 verses in runs, pairs and single verses over many books and
