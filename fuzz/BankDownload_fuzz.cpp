@@ -28,16 +28,26 @@ namespace {
 
 using FuzzCheck::Require;
 
+// The client's folder with its account table, made once.
 struct TFuzzClient {
   TFuzzClient() {
-    const QString client = dir.path() + QStringLiteral("/Fuzz.acc/");
-    QDir().mkpath(client);
+    QDir().mkpath(path);
     const QStringList table = {QStringLiteral("t1 Fuzz Holdings"), QStringLiteral("opt 12"),
                                QStringLiteral("a01 Bank"),         QStringLiteral("a02 Savings"),
                                QStringLiteral("e41 Hydro"),        QStringLiteral("l01 Card"),
                                QStringLiteral("l02 Loan"),         QStringLiteral("l29 Clearing"),
                                QStringLiteral("r01 Sales"),        QStringLiteral("r22 Interest")};
-    (void)SaveToFile(table, client + QStringLiteral("Books.Ttl"), false);
+    (void)SaveToFile(table, path + QStringLiteral("Books.Ttl"), false);
+  }
+  QTemporaryDir dir;
+  const QString path = dir.path() + QStringLiteral("/Fuzz.acc/");
+};
+
+// The client's June 2009 books, chosen for one input and let go after it, so
+// that no choice outlives the input (the seed test runs beside others that
+// expect no client chosen).
+struct TChosenBooks {
+  explicit TChosenBooks(const QString& client) {
     (void)InitialBkRtns();
     BooksCtl->ClientPath = client;
     (void)BooksCtl->BooksCtlInit();
@@ -47,7 +57,9 @@ struct TFuzzClient {
     BooksCtl->CurrentMonth = QStringLiteral("06");
     BooksCtl->SetCurrentYear();
   }
-  QTemporaryDir dir;
+  ~TChosenBooks() { ResetBooks(); }
+  TChosenBooks(const TChosenBooks&) = delete;
+  TChosenBooks& operator=(const TChosenBooks&) = delete;
 };
 
 QStringList Lines(const QByteArray& bytes) {
@@ -69,6 +81,7 @@ int FuzzBankDownload(const uint8_t* data, size_t size) {
   boxes.shown.clear();
   const Platform::ScopedBoxSeam boxSeam(&boxes);
   static TFuzzClient client;
+  const TChosenBooks books(client.path);
   // The import adds a rule for each payee no rule knows: every input
   // starts from the same list.
   (void)SaveToFile(
