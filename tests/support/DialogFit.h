@@ -10,7 +10,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
-#include <QScreen>
 #include <QStackedWidget>
 #include <QStringList>
 #include <QStyle>
@@ -18,6 +17,7 @@
 #include <QTabWidget>
 #include <QWidget>
 
+#include "core/FormDefaults.h"
 #include "core/VBForms.h"
 #include "tests/support/AccessKeys.h"
 #include "tests/support/ModalDriver.h"
@@ -30,8 +30,10 @@ inline QStringList CutContents(QWidget* form) {
   const QString size = QStringLiteral("%1x%2").arg(form->width()).arg(form->height());
   if (QLayout* layout = form->layout()) {
     QSize wanted = layout->totalSizeHint();
-    // A dialog never grows beyond the screen.
-    if (const QScreen* screen = form->screen()) wanted = wanted.boundedTo(screen->availableGeometry().size());
+    // A dialog never grows beyond the work area, its frame included: the
+    // frame it was sized for before it was shown, which a test platform may
+    // draw narrower once it shows.
+    wanted = wanted.boundedTo(LargestFormInside(nullptr));
     if (form->width() < wanted.width() || form->height() < wanted.height())
       cut << QStringLiteral("%1 is %2, its layout wants %3x%4")
                  .arg(form->objectName(), size)
