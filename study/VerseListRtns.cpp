@@ -107,6 +107,13 @@ bool IsEmptyVerseListFile(const QStringList& lines) {
                      [](const QString& line) { return line.trimmed().isEmpty(); });
 }
 
+// The written layout's title: a first line that is no reference line ("#"),
+// followed by the empty line the writer puts after it.
+bool IsTitleLine(const QStringList& lines) {
+  return lines.size() >= 2 && !lines[0].trimmed().startsWith(QLatin1Char('#')) &&
+         lines[1].trimmed().isEmpty();
+}
+
 }  // namespace
 
 QString DefaultVerseListFileName() {
@@ -180,7 +187,11 @@ QStringList BuildVerseList(const QString& title, const TVerseListArray& list, in
 
 void ReadVerseListLines(const QStringList& lines, TVerseListArray& list) {
   if (list.empty()) list.push_back(0);
-  for (const QString& line : lines) {
+  // The title is the last search text, which may hold "#" and a number
+  // ("love #1"): read as a link with no verse before it, it named a verse of
+  // Genesis 1 that the list never held.
+  const qsizetype first = IsTitleLine(lines) ? 1 : 0;
+  for (const QString& line : lines.mid(first)) {
     THT item;
     const int32_t count = Held(list);
     const int32_t context = count > 0 ? list[static_cast<size_t>(count)] : 0;

@@ -39,8 +39,9 @@ QStringList BuildVerseList(const QString& title, const TVerseListArray& list, in
 // verse link adds its verses (ranges expanded, no sorting, duplicates
 // kept); a reference without a book continues the book read last. A line
 // that does not parse and begins with "#" is reported (message 100, the
-// line as detail) and passed over; other lines (title, empty lines,
-// comments) are passed over silently.
+// line as detail) and passed over; other lines (empty lines, comments) are
+// passed over silently. The title of the written layout (a first line not
+// beginning with "#", then an empty line) is never read as verses.
 void ReadVerseListLines(const QStringList& lines, TVerseListArray& list);
 
 // Reads a verse list file into UserVerseList (CurrentVerseList holds the

@@ -213,6 +213,29 @@ TEST_F(VerseListFiles, ATitleWithLineBreaksStaysOneLine) {
   EXPECT_TRUE(boxes_.shown.empty()) << "no line of the title is taken for a reference";
 }
 
+// The title is the last search text, which may hold "#" and a number. With
+// no verse read before it, such a title was read as a verse of Genesis 1.
+// A hand-written list whose first line is a reference keeps it.
+TEST_F(VerseListFiles, ATitleHoldingALinkAddsNoVerse) {
+  for (const char* title : {"Search: #5", "love #1", "Search: #love", "Top #3 verses"}) {
+    const QString file = FilePath(QStringLiteral("Search.Lst"));
+    ASSERT_TRUE(VLPut(file, false, List({kEx1v1}), QString::fromLatin1(title)));
+    for (const bool append : {false, true}) {
+      UserVerseList = EmptyVerseList();
+      ASSERT_TRUE(VLGet(file, append)) << title;
+      EXPECT_EQ(UserVerseList, List({kEx1v1})) << title;
+    }
+  }
+  EXPECT_TRUE(boxes_.shown.empty());
+  const QString handWritten = FilePath(QStringLiteral("Hand.Lst"));
+  QFile out(handWritten);
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  out.write("# Ge 1:30\r\n\r\n# Ex 1:1\r\n");
+  out.close();
+  ASSERT_TRUE(VLGet(handWritten, false));
+  EXPECT_EQ(UserVerseList, List({kGe1v30, kEx1v1}));
+}
+
 // A list written by another program, in the Windows code page or in UTF-16,
 // keeps its text when verses are appended to it.
 TEST_F(VerseListFiles, AppendingKeepsTheTextOfAnOlderFileInItsOwnEncoding) {
