@@ -1,0 +1,193 @@
+// The reader's weekly study tasks, walked on a real X server with a window
+// manager and with real keys and clicks: a misspelt word put right by the
+// word wheel, a topic of the topical Bible and its verse links, projector
+// mode and back. Each starts the workstation on its own copy of the bundled
+// content; a message box the task does not ask for fails it.
+#include <QLineEdit>
+#include <QListWidget>
+#include <algorithm>
+
+#include "core/QelTypes.h"
+
+#include "study/ShowTpcs.h"
+#include "study/Wheel.h"
+#include "tests/shell/JourneyFixture.h"
+
+namespace {
+
+class StudyJourney : public Journey {
+ protected:
+  // The topical Bible and the commentary besides the fixture's modules.
+  void SetUp() override {
+    Journey::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    for (const char* notes : {"Nave", "MHCC"})
+      CopyCompiledNoteSet(QLatin1String(notes), program_ + QLatin1String(notes) + QLatin1Char('/'));
+  }
+
+  // Whether a passage window shows a verse.
+  bool APassageWindowShows(int32_t verse) const {
+    const QList<TMdiChild*> windows = ShownTextWindows();
+    return std::any_of(windows.begin(), windows.end(),
+                       [verse](TMdiChild* w) { return w->FormId == ctVSN && w->CurrentVerse() == verse; });
+  }
+};
+
+// The reader searches "beleive": the word is in no verse, so the word wheel
+// lists the words that sound like it; the reader types the right one and
+// presses Enter, and the search window lists the verses of "Believe".
+TEST_F(StudyJourney, AMisspeltWordPutRightByTheWordWheel) {
+  TMdiChild* passage = Begin();
+  ASSERT_NE(passage, nullptr);
+  bool searched = false;
+  bool wheeled = false;
+  QStringList candidates;
+  InDialog<TSearchDialog>(
+      [&](TSearchDialog& search) {
+        InDialog<TWordWheel>(
+            [&](TWordWheel& wheel) {
+              for (int row = 0; row < wheel.WWList()->count(); ++row)
+                candidates << wheel.WWList()->item(row)->text();
+              (void)X11::WaitFor([&] { return wheel.WWText()->hasFocus(); }, 5000);
+              (void)X11::TypeText(QStringLiteral("Believe"));
+              (void)X11::WaitFor([&] { return wheel.WWText()->text() == QLatin1String("Believe"); }, 5000);
+              (void)X11::Key(QStringLiteral("Return"));
+            },
+            wheeled, &search);
+        (void)X11::WaitFor([&] { return search.DLText()->hasFocus(); }, 5000);
+        (void)X11::Key(QStringLiteral("ctrl+a"));
+        (void)X11::TypeText(QStringLiteral("beleive"));
+        (void)X11::WaitFor([&] { return search.DLText()->currentText() == QLatin1String("beleive"); }, 5000);
+        (void)X11::Key(QStringLiteral("Return"));
+      },
+      searched);
+  ASSERT_TRUE(X11::Key(QStringLiteral("F7")));
+  ASSERT_TRUE(CameAndWent(searched, "the search dialog"));
+  ASSERT_TRUE(wheeled) << "no word wheel came for a word in no verse";
+  EXPECT_TRUE(candidates.contains(QStringLiteral("Believe")))
+      << candidates.join(QLatin1Char(' ')).toStdString();
+  TMdiChild* results = NewTextWindow(ctSCH);
+  ASSERT_NE(results, nullptr);
+  EXPECT_TRUE(X11::WaitFor([&] { return results->ChildCaption.contains(QStringLiteral("<Believe>")); }))
+      << results->ChildCaption.toStdString();
+  EXPECT_GT(results->VerseList[0], 100) << "believe is found often";
+}
+
+// File > Open > Topic, "Faith" typed: the topical Bible's entry shows in a
+// topic window; a double click on one of its verse links shows the verse
+// in the Bible.
+TEST_F(StudyJourney, ATopicOpenedByItsNameAndAVerseLinkFollowed) {
+  TMdiChild* passage = Begin();
+  ASSERT_NE(passage, nullptr);
+  bool walked = false;
+  QString book;
+  InDialog<TShowTopics>(
+      [&](TShowTopics& topics) {
+        if (topics.Topics()->currentItem() != nullptr) book = topics.Topics()->currentItem()->text();
+        (void)Retype(topics.TopicItem()->lineEdit(), QStringLiteral("Faith"));
+        (void)X11::Key(QStringLiteral("Return"));
+      },
+      walked);
+  ASSERT_TRUE(ActivateMainWindow());
+  ChooseFromMenu(QStringLiteral("ViewTopic"));
+  ASSERT_TRUE(CameAndWent(walked, "View a Topic"));
+  EXPECT_TRUE(book.startsWith(QStringLiteral("Nave"))) << book.toStdString();
+  TMdiChild* topic = nullptr;
+  ASSERT_TRUE(X11::WaitFor([&] {
+    topic = TextWindow(ctNTS);
+    return topic != nullptr && topic->NoteType == TPC &&
+           topic->MWPBox->GetPlainTextForClipBoard().contains(
+               QStringLiteral("General scriptures concerning"));
+  })) << "no topic window shows Faith";
+
+  const int32_t verse = ReferencePassageToVerseNumber(VSN, 0, QStringLiteral("Ps 2:12"));
+  TRichBox& text = *topic->MWPBox;
+  const int link = text.FindText(QStringLiteral("Ps 2:12"), 0);
+  ASSERT_GE(link, 0) << text.Text().left(600).toStdString();
+  ClickInto(*topic, PointAt(text, link + 2));
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(X11::DoubleClick(text.viewport(), PointAt(text, link + 2)));
+  EXPECT_TRUE(X11::WaitFor([&] { return APassageWindowShows(verse); })) << "no passage window shows Ps 2:12";
+}
+
+// What the reader sees of the window layout: each text window's place,
+// text size and verse, and the program's text font.
+struct Layout {
+  struct Window {
+    QString caption;
+    QRect place;
+    int32_t fontSize = 0;
+    int32_t verse = 0;
+    bool operator==(const Window&) const = default;
+  };
+  std::vector<Window> windows;
+  QString fontName;
+  int32_t fontSize = 0;
+  bool operator==(const Layout&) const = default;
+
+  std::string Text() const {
+    QStringList parts{fontName + QLatin1Char(' ') + QString::number(fontSize)};
+    for (const Window& w : windows)
+      parts << QStringLiteral("%1 at %2,%3 %4x%5 size %6 verse %7")
+                   .arg(w.caption)
+                   .arg(w.place.x())
+                   .arg(w.place.y())
+                   .arg(w.place.width())
+                   .arg(w.place.height())
+                   .arg(w.fontSize)
+                   .arg(w.verse);
+    return parts.join(QStringLiteral("; ")).toStdString();
+  }
+};
+
+// View > Projector Mode on: the passage shows alone in large print on a
+// desktop of its own. Off again: the windows are back where they were, at
+// the size and the verses they had, and the text font is the reader's.
+TEST_F(StudyJourney, ProjectorModeOnAndOffGivesTheLayoutBack) {
+  TMdiChild* passage = Begin();
+  ASSERT_NE(passage, nullptr);
+  GoTo(*passage, QStringLiteral("John 3:16"));
+  if (HasFatalFailure()) return;
+  ASSERT_NE(Search(QStringLiteral("faith"), false, nullptr), nullptr);
+  const auto layout = [this] {
+    Layout now;
+    QList<TMdiChild*> shown = ShownTextWindows();
+    std::sort(shown.begin(), shown.end(),
+              [](TMdiChild* a, TMdiChild* b) { return a->SequenceNo < b->SequenceNo; });
+    for (TMdiChild* w : shown)
+      now.windows.push_back({w->ChildCaption, w->geometry(), w->ChildFontSize, w->CurrentVerse()});
+    now.fontName = Opt.fontName;
+    now.fontSize = Opt.fontSize;
+    return now;
+  };
+  // The windows settle after the search window is tiled in.
+  Layout before = layout();
+  (void)X11::WaitFor([&] {
+    const Layout now = layout();
+    if (now == before) return true;
+    before = now;
+    return false;
+  });
+  const QString desktop = main_->FDesktopTitle;
+  QAction* projector = main_->MainMenu()->Item(QStringLiteral("ViewProjectorMode"));
+  const int32_t size = passage->ChildFontSize;
+
+  ASSERT_TRUE(ActivateMainWindow());
+  ChooseFromMenu(QStringLiteral("ViewProjectorMode"));
+  ASSERT_TRUE(X11::WaitFor([&] { return projector->isChecked(); })) << "Projector Mode is not ticked";
+  EXPECT_TRUE(main_->FDesktopTitle.endsWith(QStringLiteral("(Projector Mode)")))
+      << main_->FDesktopTitle.toStdString();
+  TMdiChild* large = TextWindow(ctVSN);
+  ASSERT_NE(large, nullptr);
+  EXPECT_TRUE(X11::WaitFor([&] { return large->ChildFontSize >= 4 * size; }))
+      << large->ChildFontSize << " after " << size;
+
+  ASSERT_TRUE(ActivateMainWindow());
+  ChooseFromMenu(QStringLiteral("ViewProjectorMode"));
+  ASSERT_TRUE(X11::WaitFor([&] { return !projector->isChecked(); })) << "Projector Mode stayed ticked";
+  EXPECT_EQ(main_->FDesktopTitle, desktop);
+  EXPECT_TRUE(X11::WaitFor([&] { return layout() == before; }))
+      << "before: " << before.Text() << "\nafter:  " << layout().Text();
+}
+
+}  // namespace
