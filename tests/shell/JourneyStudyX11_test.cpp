@@ -25,6 +25,18 @@ class StudyJourney : public Journey {
       CopyCompiledNoteSet(QLatin1String(notes), program_ + QLatin1String(notes) + QLatin1Char('/'));
   }
 
+  // A click into the text of a window that has just opened: the window
+  // manager may still be placing it, and a click that lands before it does
+  // is given again.
+  static void ClickIntoANewWindow(TMdiChild& window, QPoint at) {
+    ASSERT_TRUE(
+        X11::WaitFor([&] { return window.windowHandle() != nullptr && window.windowHandle()->isExposed(); }));
+    ASSERT_TRUE(ClickUntil(
+        window.MWPBox->viewport(), [at] { return at; },
+        [&] { return X11::ActiveWindow() == window.winId() && window.MWPBox->hasFocus(); }))
+        << "the click did not give the window the keys";
+  }
+
   // Whether a passage window shows a verse.
   bool APassageWindowShows(int32_t verse) const {
     const QList<TMdiChild*> windows = ShownTextWindows();
@@ -104,7 +116,7 @@ TEST_F(StudyJourney, ATopicOpenedByItsNameAndAVerseLinkFollowed) {
   TRichBox& text = *topic->MWPBox;
   const int link = text.FindText(QStringLiteral("Ps 2:12"), 0);
   ASSERT_GE(link, 0) << text.Text().left(600).toStdString();
-  ClickInto(*topic, PointAt(text, link + 2));
+  ClickIntoANewWindow(*topic, PointAt(text, link + 2));
   if (HasFatalFailure()) return;
   ASSERT_TRUE(X11::DoubleClick(text.viewport(), PointAt(text, link + 2)));
   EXPECT_TRUE(X11::WaitFor([&] { return APassageWindowShows(verse); })) << "no passage window shows Ps 2:12";
@@ -188,6 +200,43 @@ TEST_F(StudyJourney, ProjectorModeOnAndOffGivesTheLayoutBack) {
   EXPECT_EQ(main_->FDesktopTitle, desktop);
   EXPECT_TRUE(X11::WaitFor([&] { return layout() == before; }))
       << "before: " << before.Text() << "\nafter:  " << layout().Text();
+}
+
+// Strong's numbers on at Genesis 1:1: a double click on the number of "In
+// the beginning" opens its entry in the Hebrew lexicon, and a double click
+// on the entry's link to the word it comes from opens that word's entry.
+TEST_F(StudyJourney, AHebrewWordInTheLexiconAndTheLinkToItsRoot) {
+  TMdiChild* passage = Begin();
+  ASSERT_NE(passage, nullptr);
+  GoTo(*passage, QStringLiteral("Genesis 1:1"));
+  if (HasFatalFailure()) return;
+  TRichBox& text = *passage->MWPBox;
+  ClickButton(passage->ToolBarButtons[TBStrongs]);
+  int number = -1;
+  ASSERT_TRUE(X11::WaitFor([&] {
+    number = text.FindText(QStringLiteral("07225"), 0);
+    return number >= 0;
+  })) << "no Strong's number 7225 shows";
+  ASSERT_TRUE(X11::DoubleClick(text.viewport(), PointAt(text, number + 1)));
+  TMdiChild* lexicon = nullptr;
+  ASSERT_TRUE(X11::WaitFor([&] {
+    lexicon = TextWindow(ctNTS);
+    return lexicon != nullptr && lexicon->NoteType == HEB && lexicon->NoteNmbr == 7225 &&
+           lexicon->MWPBox->GetPlainTextForClipBoard().contains(QStringLiteral("firstfruit"));
+  })) << "no lexicon window shows the entry of 7225"
+      << (lexicon != nullptr ? ": " + lexicon->ChildCaption.toStdString() : std::string());
+
+  TRichBox& entry = *lexicon->MWPBox;
+  const int link = entry.FindText(QStringLiteral("07218"), 0);
+  ASSERT_GE(link, 0) << entry.GetPlainTextForClipBoard().toStdString();
+  ClickIntoANewWindow(*lexicon, PointAt(entry, link + 1));
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(X11::DoubleClick(entry.viewport(), PointAt(entry, link + 1)));
+  EXPECT_TRUE(X11::WaitFor([&] {
+    TMdiChild* root = TextWindow(ctNTS);
+    return root != nullptr && root->NoteType == HEB && root->NoteNmbr == 7218 &&
+           root->MWPBox->GetPlainTextForClipBoard().contains(QStringLiteral("head"));
+  })) << "the link did not open the entry of 7218";
 }
 
 }  // namespace
