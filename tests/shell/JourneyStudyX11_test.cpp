@@ -239,4 +239,41 @@ TEST_F(StudyJourney, AHebrewWordInTheLexiconAndTheLinkToItsRoot) {
   })) << "the link did not open the entry of 7218";
 }
 
+// The reader writes a note on John 3:16 from Edit Note, saves it with
+// Ctrl+S and closes the editor; the verse's number now marks a note, and a
+// double click on it shows the note, as saved, in the notes window.
+TEST_F(StudyJourney, ANoteSavedAndReadBackInItsWindow) {
+  TMdiChild* passage = Begin();
+  ASSERT_NE(passage, nullptr);
+  GoTo(*passage, QStringLiteral("John 3:16"));
+  if (HasFatalFailure()) return;
+  const QString note = QStringLiteral("Love gives first");
+  TRichBox& text = *passage->MWPBox;
+  ClickInto(*passage, PointAt(text, text.FindText(QStringLiteral("For God so loved"), 0) + 2));
+  if (HasFatalFailure()) return;
+  QPointer<TBasicEditor> editor = EditNote(*passage);
+  ASSERT_FALSE(editor.isNull());
+  ASSERT_TRUE(X11::TypeText(note));
+  ASSERT_TRUE(X11::WaitFor([&] { return editor->Text().contains(note); })) << editor->Text().toStdString();
+  ASSERT_TRUE(X11::Key(QStringLiteral("ctrl+s")));
+  ASSERT_TRUE(X11::WaitFor([&] { return !editor->SaveRequired; })) << "Ctrl+S did not save";
+  ASSERT_TRUE(X11::Key(QStringLiteral("Escape")));
+  ASSERT_TRUE(X11::WaitFor([&] { return editor.isNull() || !editor->isVisible(); })) << "the editor stayed";
+
+  // The verse number begins the line of the verse, at the window's left.
+  const int verse = text.FindText(QStringLiteral("For God so loved"), 0);
+  ASSERT_GE(verse, 0);
+  const QPoint number(8, PointAt(text, verse).y());
+  ClickInto(*passage, number);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(X11::DoubleClick(text.viewport(), number));
+  TMdiChild* notes = nullptr;
+  EXPECT_TRUE(X11::WaitFor([&] {
+    notes = TextWindow(ctNTS);
+    return notes != nullptr && notes->ChildCaption.contains(QStringLiteral("Joh 3:16")) &&
+           notes->MWPBox->GetPlainTextForClipBoard().contains(note);
+  })) << "no notes window shows the note"
+      << (notes != nullptr ? ": " + notes->ChildCaption.toStdString() : std::string());
+}
+
 }  // namespace
