@@ -10,6 +10,7 @@
 #include "core/QelTypes.h"
 
 #include "study/ShowTpcs.h"
+#include "study/Vlform.h"
 #include "study/Wheel.h"
 #include "tests/shell/JourneyFixture.h"
 
@@ -274,6 +275,63 @@ TEST_F(StudyJourney, ANoteSavedAndReadBackInItsWindow) {
            notes->MWPBox->GetPlainTextForClipBoard().contains(note);
   })) << "no notes window shows the note"
       << (notes != nullptr ? ": " + notes->ChildCaption.toStdString() : std::string());
+}
+
+// A search's hits as a verse list: File > Open > Verse List shows the hits
+// of the search "faith" as a list; File > Export > Verse List writes them
+// to a file. After another search, File > Import > Verse List reads the
+// file back and shows the same verses.
+TEST_F(StudyJourney, ASearchsHitsMadeAVerseListExportedAndReadBack) {
+  TMdiChild* passage = Begin();
+  ASSERT_NE(passage, nullptr);
+  TMdiChild* results = Search(QStringLiteral("faith"), false);
+  ASSERT_NE(results, nullptr);
+  // A search window's list may hold room beyond its count.
+  const auto versesOf = [](const TVerseListArray& list) {
+    return TVerseListArray(list.begin(), list.begin() + std::min<qsizetype>(list[0] + 1, list.size()));
+  };
+  const TVerseListArray hits = versesOf(results->VerseList);
+  ASSERT_GT(hits[0], 100);
+  const auto aListShows = [&](const TVerseListArray& verses) {
+    const QList<TMdiChild*> windows = ShownTextWindows();
+    return std::any_of(windows.begin(), windows.end(),
+                       [&](TMdiChild* w) { return w->FormId == ctXRF && versesOf(w->VerseList) == verses; });
+  };
+  ASSERT_TRUE(ActivateMainWindow());
+  ChooseFromMenu(QStringLiteral("ViewVerseList"));
+  ASSERT_TRUE(X11::WaitFor([&] { return aListShows(hits); })) << "no verse list window shows the hits";
+
+  // Export and import are the power user's items.
+  main_->MainMenu()->SetPowerUserOptions(true);
+  const QString file = root_ + QStringLiteral("Faith.Lst");
+  const auto inFileDialog = [&](const char* item) {
+    bool walked = false;
+    QString typed;
+    InDialog<TVL>(
+        [&](TVL& dialog) {
+          (void)Retype(dialog.FileName()->lineEdit(), file);
+          typed = dialog.FileName()->currentText();
+          (void)X11::Key(QStringLiteral("Return"));
+        },
+        walked);
+    ASSERT_TRUE(ActivateMainWindow());
+    ChooseFromMenu(QLatin1String(item));
+    ASSERT_TRUE(CameAndWent(walked, item));
+    ASSERT_EQ(typed, file);
+  };
+  inFileDialog("ExportVerseList");
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(QFile::exists(file)) << "nothing was written";
+
+  ClickInto(*passage);
+  if (HasFatalFailure()) return;
+  TMdiChild* other = Search(QStringLiteral("grace"), false);
+  ASSERT_NE(other, nullptr);
+  ASSERT_TRUE(X11::WaitFor([&] { return versesOf(other->VerseList) != hits; }));
+  inFileDialog("ImportVerseList");
+  if (HasFatalFailure()) return;
+  EXPECT_TRUE(X11::WaitFor([&] { return aListShows(hits); }))
+      << "the list read back is not the hits of faith";
 }
 
 }  // namespace
