@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "core/QelTypes.h"
+#include "modules/Common.h"
 
 #include "study/ShowTpcs.h"
 #include "study/Vlform.h"
@@ -332,6 +333,62 @@ TEST_F(StudyJourney, ASearchsHitsMadeAVerseListExportedAndReadBack) {
   if (HasFatalFailure()) return;
   EXPECT_TRUE(X11::WaitFor([&] { return aListShows(hits); }))
       << "the list read back is not the hits of faith";
+}
+
+// The reader opens the commentary beside the Bible at John 3:16 from the
+// passage window's pop-up menu (Select Note, the commentary), turns on
+// Window > Synchronise Scrolling and reads on into John 4 with Page Down:
+// the commentary moves on to the section that covers the verse.
+TEST_F(StudyJourney, TheCommentaryBesideTheBibleKeepsInStep) {
+  TMdiChild* passage = Begin();
+  ASSERT_NE(passage, nullptr);
+  GoTo(*passage, QStringLiteral("John 3:16"));
+  if (HasFatalFailure()) return;
+  int32_t mhcc = -1;
+  {
+    ScopedCatalogueCursor cursor(BibleCtl.get());
+    if (BibleCtl->FindActiveModule(QStringLiteral("MHCC"))) mhcc = BibleCtl->GetModuleNotePtr();
+  }
+  ASSERT_GE(mhcc, 0);
+
+  QMenu* menu = passage->Popup;
+  ASSERT_TRUE(X11::Click(passage->MWPBox->viewport(), QPoint(300, 30), 3));
+  ASSERT_TRUE(X11::WaitFor([menu] { return menu->isVisible(); })) << "the pop-up menu did not open";
+  QAction* select = passage->PopMenuItems[PopMenuNote];
+  ASSERT_NE(select->menu(), nullptr);
+  ASSERT_TRUE(X11::Click(menu, menu->actionGeometry(select).center()));
+  QMenu* notes = select->menu();
+  ASSERT_TRUE(X11::WaitFor([notes] { return notes->isVisible(); })) << "Select Note did not open";
+  QAction* commentary = nullptr;
+  for (QAction* item : notes->actions()) {
+    if (item->text().startsWith(QStringLiteral("MHCC"))) commentary = item;
+  }
+  ASSERT_NE(commentary, nullptr) << "the commentary is not offered";
+  ASSERT_TRUE(X11::Click(notes, notes->actionGeometry(commentary).center()));
+  TMdiChild* beside = nullptr;
+  ASSERT_TRUE(X11::WaitFor([&] {
+    beside = TextWindow(ctNTS);
+    return beside != nullptr && beside->NotePtr == mhcc &&
+           beside->NoteNmbr == SmartNoteMTst(NTS, mhcc, kJohn3v16);
+  })) << "the commentary on John 3:16 did not open";
+
+  ASSERT_TRUE(ActivateMainWindow());
+  ChooseFromMenu(QStringLiteral("WindowSynchroniseScrolling"));
+  ASSERT_TRUE(X11::WaitFor([&] { return main_->FSyncScrolling; })) << "Synchronise Scrolling is off";
+  ClickInto(*passage);
+  if (HasFatalFailure()) return;
+  const int32_t john4 = ReferencePassageToVerseNumber(VSN, 0, QStringLiteral("John 4:1"));
+  while (passage->CurrentVerse() < john4) {
+    const int32_t before = passage->CurrentVerse();
+    ASSERT_TRUE(X11::Key(QStringLiteral("Next")));
+    ASSERT_TRUE(X11::WaitFor([&] { return passage->CurrentVerse() > before; })) << "Page Down stopped";
+  }
+  const int32_t verse = passage->CurrentVerse();
+  const int32_t section = SmartNoteMTst(NTS, mhcc, verse);
+  ASSERT_NE(section, SmartNoteMTst(NTS, mhcc, kJohn3v16)) << "John 4 in the section of John 3";
+  EXPECT_TRUE(X11::WaitFor([&] { return beside->NoteNmbr == section; }))
+      << "the commentary stayed at " << beside->NoteNmbr << "; the Bible is at " << verse << ", section "
+      << section;
 }
 
 }  // namespace
