@@ -10,6 +10,7 @@
 #include "core/QelTypes.h"
 #include "modules/Common.h"
 
+#include "study/Dctnry.h"
 #include "study/ShowTpcs.h"
 #include "study/Vlform.h"
 #include "study/Wheel.h"
@@ -389,6 +390,42 @@ TEST_F(StudyJourney, TheCommentaryBesideTheBibleKeepsInStep) {
   EXPECT_TRUE(X11::WaitFor([&] { return beside->NoteNmbr == section; }))
       << "the commentary stayed at " << beside->NoteNmbr << "; the Bible is at " << verse << ", section "
       << section;
+}
+
+// File > Open > View Dictionary, "grace" typed: the word list moves to the
+// first word that begins so, and Enter shows that entry of the topical
+// Bible in a topic window.
+TEST_F(StudyJourney, TheDictionaryViewerFindsATypedWord) {
+  TMdiChild* passage = Begin();
+  ASSERT_NE(passage, nullptr);
+  bool walked = false;
+  QString chosen;
+  InDialog<TViewDictionary>(
+      [&](TViewDictionary& dictionary) {
+        (void)X11::WaitFor([&] { return dictionary.DictionaryEntry()->hasFocus(); }, 5000);
+        (void)X11::TypeText(QStringLiteral("grace"));
+        (void)X11::WaitFor(
+            [&] {
+              const QListWidgetItem* item = dictionary.DictionaryItems()->currentItem();
+              return item != nullptr && item->text().startsWith(QStringLiteral("GRACE"));
+            },
+            5000);
+        if (const QListWidgetItem* item = dictionary.DictionaryItems()->currentItem()) chosen = item->text();
+        (void)X11::Key(QStringLiteral("Return"));
+      },
+      walked);
+  ASSERT_TRUE(ActivateMainWindow());
+  ChooseFromMenu(QStringLiteral("ViewDictionary"));
+  ASSERT_TRUE(CameAndWent(walked, "the dictionary viewer"));
+  ASSERT_TRUE(chosen.startsWith(QStringLiteral("GRACE"))) << "the word list is at " << chosen.toStdString();
+  TMdiChild* topic = nullptr;
+  EXPECT_TRUE(X11::WaitFor([&] {
+    topic = TextWindow(ctNTS);
+    return topic != nullptr && topic->NoteType == TPC &&
+           topic->MWPBox->GetPlainTextForClipBoard().startsWith(chosen);
+  })) << "no topic window shows "
+      << chosen.toStdString()
+      << (topic != nullptr ? ": " + topic->ChildCaption.toStdString() : std::string());
 }
 
 }  // namespace
