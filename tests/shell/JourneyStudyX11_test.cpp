@@ -5,10 +5,12 @@
 // content; a message box the task does not ask for fails it.
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTreeWidget>
 #include <algorithm>
 
 #include "core/QelTypes.h"
 #include "modules/Common.h"
+#include "shell/Resource.h"
 
 #include "study/Dctnry.h"
 #include "study/ShowTpcs.h"
@@ -89,9 +91,8 @@ TEST_F(StudyJourney, AMisspeltWordPutRightByTheWordWheel) {
 }
 
 // File > Open > Topic, "Faith" typed: the topical Bible's entry shows in a
-// topic window; a double click on one of its verse links shows the verse
-// in the Bible.
-TEST_F(StudyJourney, ATopicOpenedByItsNameAndAVerseLinkFollowed) {
+// topic window.
+TEST_F(StudyJourney, ATopicOpenedByItsName) {
   TMdiChild* passage = Begin();
   ASSERT_NE(passage, nullptr);
   bool walked = false;
@@ -114,15 +115,6 @@ TEST_F(StudyJourney, ATopicOpenedByItsNameAndAVerseLinkFollowed) {
            topic->MWPBox->GetPlainTextForClipBoard().contains(
                QStringLiteral("General scriptures concerning"));
   })) << "no topic window shows Faith";
-
-  const int32_t verse = ReferencePassageToVerseNumber(VSN, 0, QStringLiteral("Ps 2:12"));
-  TRichBox& text = *topic->MWPBox;
-  const int link = text.FindText(QStringLiteral("Ps 2:12"), 0);
-  ASSERT_GE(link, 0) << text.Text().left(600).toStdString();
-  ClickIntoANewWindow(*topic, PointAt(text, link + 2));
-  if (HasFatalFailure()) return;
-  ASSERT_TRUE(X11::DoubleClick(text.viewport(), PointAt(text, link + 2)));
-  EXPECT_TRUE(X11::WaitFor([&] { return APassageWindowShows(verse); })) << "no passage window shows Ps 2:12";
 }
 
 // What the reader sees of the window layout: each text window's place,
@@ -426,6 +418,71 @@ TEST_F(StudyJourney, TheDictionaryViewerFindsATypedWord) {
   })) << "no topic window shows "
       << chosen.toStdString()
       << (topic != nullptr ? ": " + topic->ChildCaption.toStdString() : std::string());
+}
+
+// The topical Bible from the library: File > Open > Library (F3) shows the
+// library beside the windows; a double click on the works listed by title,
+// Enter on the topical Bible, "faith" typed into its word list and Enter:
+// the topic shows, and a double click on one of its verse links shows the
+// verse in the Bible.
+TEST_F(StudyJourney, ATopicFromTheLibraryAndAVerseLinkFollowed) {
+  TMdiChild* passage = Begin();
+  ASSERT_NE(passage, nullptr);
+  ASSERT_TRUE(X11::Key(QStringLiteral("F3")));
+  QTreeWidget* library = main_->Resources()->LibraryItems();
+  QTreeWidgetItem* titles = nullptr;
+  ASSERT_TRUE(X11::WaitFor([&] {
+    const QList<QTreeWidgetItem*> found =
+        library->findItems(QStringLiteral("Works listed by title"), Qt::MatchExactly | Qt::MatchRecursive);
+    titles = found.isEmpty() ? nullptr : found.first();
+    return library->isVisible() && titles != nullptr;
+  })) << "the library shows no works listed by title";
+
+  bool listed = false;
+  bool searched = false;
+  QString work;
+  QString word;
+  InDialog<TViewDictionary>(
+      [&](TViewDictionary& works) {
+        if (const QListWidgetItem* item = works.DictionaryItems()->currentItem()) work = item->text();
+        InDialog<TViewDictionary>(
+            [&](TViewDictionary& words) {
+              (void)X11::WaitFor([&] { return words.DictionaryEntry()->hasFocus(); }, 5000);
+              (void)X11::TypeText(QStringLiteral("faith"));
+              (void)X11::WaitFor(
+                  [&] {
+                    const QListWidgetItem* item = words.DictionaryItems()->currentItem();
+                    return item != nullptr && item->text() == QLatin1String("FAITH");
+                  },
+                  5000);
+              if (const QListWidgetItem* item = words.DictionaryItems()->currentItem()) word = item->text();
+              (void)X11::Key(QStringLiteral("Return"));
+            },
+            searched);
+        (void)X11::Key(QStringLiteral("Return"));
+      },
+      listed);
+  ASSERT_TRUE(X11::DoubleClick(library->viewport(), library->visualItemRect(titles).center()));
+  ASSERT_TRUE(CameAndWent(listed, "the works listed by title"));
+  EXPECT_TRUE(work.startsWith(QStringLiteral("Nave"))) << work.toStdString();
+  ASSERT_TRUE(CameAndWent(searched, "the word list of the topical Bible"));
+  EXPECT_EQ(word, QStringLiteral("FAITH"));
+
+  TMdiChild* topic = nullptr;
+  ASSERT_TRUE(X11::WaitFor([&] {
+    topic = TextWindow(ctNTS);
+    return topic != nullptr && topic->NoteType == TPC &&
+           topic->MWPBox->GetPlainTextForClipBoard().contains(
+               QStringLiteral("General scriptures concerning"));
+  })) << "no topic window shows Faith";
+  const int32_t verse = ReferencePassageToVerseNumber(VSN, 0, QStringLiteral("Ps 2:12"));
+  TRichBox& text = *topic->MWPBox;
+  const int link = text.FindText(QStringLiteral("Ps 2:12"), 0);
+  ASSERT_GE(link, 0) << text.Text().left(600).toStdString();
+  ClickIntoANewWindow(*topic, PointAt(text, link + 2));
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(X11::DoubleClick(text.viewport(), PointAt(text, link + 2)));
+  EXPECT_TRUE(X11::WaitFor([&] { return APassageWindowShows(verse); })) << "no passage window shows Ps 2:12";
 }
 
 }  // namespace
