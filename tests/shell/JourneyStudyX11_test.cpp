@@ -1,8 +1,11 @@
 // The reader's weekly study tasks, walked on a real X server with a window
 // manager and with real keys and clicks: a misspelt word put right by the
-// word wheel, a topic of the topical Bible and its verse links, projector
-// mode and back. Each starts the workstation on its own copy of the bundled
-// content; a message box the task does not ask for fails it.
+// word wheel, the topical Bible by a topic's name, from the dictionary
+// viewer and from the library, a Hebrew word in the lexicon, a note read
+// back, a search's hits as a verse list in a file, the commentary in step
+// with the Bible, and projector mode and back. Each starts the workstation
+// on its own copy of the bundled content; a message box the task does not
+// ask for fails it.
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTreeWidget>
@@ -11,7 +14,6 @@
 #include "core/QelTypes.h"
 #include "modules/Common.h"
 #include "shell/Resource.h"
-
 #include "study/Dctnry.h"
 #include "study/ShowTpcs.h"
 #include "study/Vlform.h"
