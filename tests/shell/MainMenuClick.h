@@ -25,8 +25,22 @@ inline bool OpenMenus(QMenuBar& bar, const QList<QMenu*>& path) {
   return true;
 }
 
+// The menus from `menu` down to the one that holds `item` (`menu` first);
+// empty when `item` is not under `menu`.
+inline QList<QMenu*> MenuPathTo(QMenu* menu, const QAction* item) {
+  if (menu->actions().contains(item)) return {menu};
+  for (QAction* action : menu->actions()) {
+    if (action->menu() == nullptr) continue;
+    QList<QMenu*> below = MenuPathTo(action->menu(), item);
+    if (below.isEmpty()) continue;
+    below.prepend(menu);
+    return below;
+  }
+  return {};
+}
+
 // An item of the main menu chosen with the pointer: its menu opened from
-// the menu bar (and its sub-menu), then the item clicked.
+// the menu bar and each sub-menu down to it, then the item clicked.
 inline void ChooseFromMainMenu(TMdiForm& main, const QString& name) {
   QAction* item = main.MainMenu()->Item(name);
   ASSERT_NE(item, nullptr) << name.toStdString();
@@ -34,12 +48,8 @@ inline void ChooseFromMainMenu(TMdiForm& main, const QString& name) {
   for (QAction* title : bar->actions()) {
     QMenu* menu = title->menu();
     if (menu == nullptr) continue;
-    QMenu* sub = nullptr;
-    for (QAction* action : menu->actions()) {
-      if (action->menu() != nullptr && action->menu()->actions().contains(item)) sub = action->menu();
-    }
-    if (!menu->actions().contains(item) && sub == nullptr) continue;
-    const QList<QMenu*> path = sub != nullptr ? QList<QMenu*>{menu, sub} : QList<QMenu*>{menu};
+    const QList<QMenu*> path = MenuPathTo(menu, item);
+    if (path.isEmpty()) continue;
     ASSERT_TRUE(OpenMenus(*bar, path)) << "the menu of " << name.toStdString() << " did not open";
     QMenu* own = path.last();
     ASSERT_TRUE(item->isVisible() && item->isEnabled()) << name.toStdString() << " is hidden or disabled";

@@ -1,0 +1,490 @@
+// The reader's weekly study tasks, walked on a real X server with a window
+// manager and with real keys and clicks: a misspelt word put right by the
+// word wheel, the topical Bible by a topic's name, from the dictionary
+// viewer and from the library, a Hebrew word in the lexicon, a note read
+// back, a search's hits as a verse list in a file, the commentary in step
+// with the Bible, and projector mode and back. Each starts the workstation
+// on its own copy of the bundled content; a message box the task does not
+// ask for fails it.
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTreeWidget>
+#include <algorithm>
+
+#include "core/QelTypes.h"
+#include "modules/Common.h"
+#include "shell/Resource.h"
+#include "study/Dctnry.h"
+#include "study/ShowTpcs.h"
+#include "study/Vlform.h"
+#include "study/Wheel.h"
+#include "tests/shell/JourneyFixture.h"
+
+namespace {
+
+class StudyJourney : public Journey {
+ protected:
+  // The topical Bible and the commentary besides the fixture's modules.
+  void SetUp() override {
+    Journey::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    for (const char* notes : {"Nave", "MHCC"})
+      CopyCompiledNoteSet(QLatin1String(notes), program_ + QLatin1String(notes) + QLatin1Char('/'));
+  }
+
+  // A click into the text of a window that has just opened: the window
+  // manager may still be placing it, and a click that lands before it does
+  // is given again.
+  static void ClickIntoANewWindow(TMdiChild& window, QPoint at) {
+    ASSERT_TRUE(
+        X11::WaitFor([&] { return window.windowHandle() != nullptr && window.windowHandle()->isExposed(); }));
+    ASSERT_TRUE(ClickUntil(
+        window.MWPBox->viewport(), [at] { return at; },
+        [&] { return X11::ActiveWindow() == window.winId() && window.MWPBox->hasFocus(); }))
+        << "the click did not give the window the keys";
+  }
+
+  // Whether a passage window shows a verse.
+  bool APassageWindowShows(int32_t verse) const {
+    const QList<TMdiChild*> windows = ShownTextWindows();
+    return std::any_of(windows.begin(), windows.end(),
+                       [verse](TMdiChild* w) { return w->FormId == ctVSN && w->CurrentVerse() == verse; });
+  }
+};
+
+// The reader searches "beleive": the word is in no verse, so the word wheel
+// lists the words that sound like it; the reader types the right one and
+// presses Enter, and the search window lists the verses of "Believe".
+TEST_F(StudyJourney, AMisspeltWordPutRightByTheWordWheel) {
+  TMdiChild* passage = Begin();
+  ASSERT_NE(passage, nullptr);
+  bool searched = false;
+  bool wheeled = false;
+  QStringList candidates;
+  InDialog<TSearchDialog>(
+      [&](TSearchDialog& search) {
+        InDialog<TWordWheel>(
+            [&](TWordWheel& wheel) {
+              for (int row = 0; row < wheel.WWList()->count(); ++row)
+                candidates << wheel.WWList()->item(row)->text();
+              (void)X11::WaitFor([&] { return wheel.WWText()->hasFocus(); }, 5000);
+              (void)X11::TypeText(QStringLiteral("Believe"));
+              (void)X11::WaitFor([&] { return wheel.WWText()->text() == QLatin1String("Believe"); }, 5000);
+              (void)X11::Key(QStringLiteral("Return"));
+            },
+            wheeled, &search);
+        (void)X11::WaitFor([&] { return search.DLText()->hasFocus(); }, 5000);
+        (void)X11::Key(QStringLiteral("ctrl+a"));
+        (void)X11::TypeText(QStringLiteral("beleive"));
+        (void)X11::WaitFor([&] { return search.DLText()->currentText() == QLatin1String("beleive"); }, 5000);
+        (void)X11::Key(QStringLiteral("Return"));
+      },
+      searched);
+  ASSERT_TRUE(X11::Key(QStringLiteral("F7")));
+  ASSERT_TRUE(CameAndWent(searched, "the search dialog"));
+  ASSERT_TRUE(wheeled) << "no word wheel came for a word in no verse";
+  EXPECT_TRUE(candidates.contains(QStringLiteral("Believe")))
+      << candidates.join(QLatin1Char(' ')).toStdString();
+  TMdiChild* results = NewTextWindow(ctSCH);
+  ASSERT_NE(results, nullptr);
+  EXPECT_TRUE(X11::WaitFor([&] { return results->ChildCaption.contains(QStringLiteral("<Believe>")); }))
+      << results->ChildCaption.toStdString();
+  EXPECT_GT(results->VerseList[0], 100) << "believe is found often";
+}
+
+// File > Open > Topic, "Faith" typed: the topical Bible's entry shows in a
+// topic window.
+TEST_F(StudyJourney, ATopicOpenedByItsName) {
+  TMdiChild* passage = Begin();
+  ASSERT_NE(passage, nullptr);
+  bool walked = false;
+  QString book;
+  InDialog<TShowTopics>(
+      [&](TShowTopics& topics) {
+        if (topics.Topics()->currentItem() != nullptr) book = topics.Topics()->currentItem()->text();
+        (void)Retype(topics.TopicItem()->lineEdit(), QStringLiteral("Faith"));
+        (void)X11::Key(QStringLiteral("Return"));
+      },
+      walked);
+  ASSERT_TRUE(ActivateMainWindow());
+  ChooseFromMenu(QStringLiteral("ViewTopic"));
+  ASSERT_TRUE(CameAndWent(walked, "View a Topic"));
+  EXPECT_TRUE(book.startsWith(QStringLiteral("Nave"))) << book.toStdString();
+  TMdiChild* topic = nullptr;
+  ASSERT_TRUE(X11::WaitFor([&] {
+    topic = TextWindow(ctNTS);
+    return topic != nullptr && topic->NoteType == TPC &&
+           topic->MWPBox->GetPlainTextForClipBoard().contains(
+               QStringLiteral("General scriptures concerning"));
+  })) << "no topic window shows Faith";
+}
+
+// What the reader sees of the window layout: each text window's place,
+// text size and verse, and the program's text font.
+struct Layout {
+  struct Window {
+    QString caption;
+    QRect place;
+    int32_t fontSize = 0;
+    int32_t verse = 0;
+    bool operator==(const Window&) const = default;
+  };
+  std::vector<Window> windows;
+  QString fontName;
+  int32_t fontSize = 0;
+  bool operator==(const Layout&) const = default;
+
+  std::string Text() const {
+    QStringList parts{fontName + QLatin1Char(' ') + QString::number(fontSize)};
+    for (const Window& w : windows)
+      parts << QStringLiteral("%1 at %2,%3 %4x%5 size %6 verse %7")
+                   .arg(w.caption)
+                   .arg(w.place.x())
+                   .arg(w.place.y())
+                   .arg(w.place.width())
+                   .arg(w.place.height())
+                   .arg(w.fontSize)
+                   .arg(w.verse);
+    return parts.join(QStringLiteral("; ")).toStdString();
+  }
+};
+
+// View > Projector Mode on: the passage shows alone in large print on a
+// desktop of its own. Off again: the windows are back where they were, at
+// the size and the verses they had, and the text font is the reader's.
+TEST_F(StudyJourney, ProjectorModeOnAndOffGivesTheLayoutBack) {
+  TMdiChild* passage = Begin();
+  ASSERT_NE(passage, nullptr);
+  GoTo(*passage, QStringLiteral("John 3:16"));
+  if (HasFatalFailure()) return;
+  ASSERT_NE(Search(QStringLiteral("faith"), false, nullptr), nullptr);
+  const auto layout = [this] {
+    Layout now;
+    QList<TMdiChild*> shown = ShownTextWindows();
+    std::sort(shown.begin(), shown.end(),
+              [](TMdiChild* a, TMdiChild* b) { return a->SequenceNo < b->SequenceNo; });
+    for (TMdiChild* w : shown)
+      now.windows.push_back({w->ChildCaption, w->geometry(), w->ChildFontSize, w->CurrentVerse()});
+    now.fontName = Opt.fontName;
+    now.fontSize = Opt.fontSize;
+    return now;
+  };
+  // The windows settle after the search window is tiled in.
+  Layout before = layout();
+  (void)X11::WaitFor([&] {
+    const Layout now = layout();
+    if (now == before) return true;
+    before = now;
+    return false;
+  });
+  const QString desktop = main_->FDesktopTitle;
+  QAction* projector = main_->MainMenu()->Item(QStringLiteral("ViewProjectorMode"));
+  const int32_t size = passage->ChildFontSize;
+
+  ASSERT_TRUE(ActivateMainWindow());
+  ChooseFromMenu(QStringLiteral("ViewProjectorMode"));
+  ASSERT_TRUE(X11::WaitFor([&] { return projector->isChecked(); })) << "Projector Mode is not ticked";
+  EXPECT_TRUE(main_->FDesktopTitle.endsWith(QStringLiteral("(Projector Mode)")))
+      << main_->FDesktopTitle.toStdString();
+  TMdiChild* large = TextWindow(ctVSN);
+  ASSERT_NE(large, nullptr);
+  EXPECT_TRUE(X11::WaitFor([&] { return large->ChildFontSize >= 4 * size; }))
+      << large->ChildFontSize << " after " << size;
+
+  ASSERT_TRUE(ActivateMainWindow());
+  ChooseFromMenu(QStringLiteral("ViewProjectorMode"));
+  ASSERT_TRUE(X11::WaitFor([&] { return !projector->isChecked(); })) << "Projector Mode stayed ticked";
+  EXPECT_EQ(main_->FDesktopTitle, desktop);
+  EXPECT_TRUE(X11::WaitFor([&] { return layout() == before; }))
+      << "before: " << before.Text() << "\nafter:  " << layout().Text();
+}
+
+// Strong's numbers on at Genesis 1:1: a double click on the number of "In
+// the beginning" opens its entry in the Hebrew lexicon, and a double click
+// on the entry's link to the word it comes from opens that word's entry.
+TEST_F(StudyJourney, AHebrewWordInTheLexiconAndTheLinkToItsRoot) {
+  TMdiChild* passage = Begin();
+  ASSERT_NE(passage, nullptr);
+  GoTo(*passage, QStringLiteral("Genesis 1:1"));
+  if (HasFatalFailure()) return;
+  TRichBox& text = *passage->MWPBox;
+  ClickButton(passage->ToolBarButtons[TBStrongs]);
+  int number = -1;
+  ASSERT_TRUE(X11::WaitFor([&] {
+    number = text.FindText(QStringLiteral("07225"), 0);
+    return number >= 0;
+  })) << "no Strong's number 7225 shows";
+  ASSERT_TRUE(X11::DoubleClick(text.viewport(), PointAt(text, number + 1)));
+  TMdiChild* lexicon = nullptr;
+  ASSERT_TRUE(X11::WaitFor([&] {
+    lexicon = TextWindow(ctNTS);
+    return lexicon != nullptr && lexicon->NoteType == HEB && lexicon->NoteNmbr == 7225 &&
+           lexicon->MWPBox->GetPlainTextForClipBoard().contains(QStringLiteral("firstfruit"));
+  })) << "no lexicon window shows the entry of 7225"
+      << (lexicon != nullptr ? ": " + lexicon->ChildCaption.toStdString() : std::string());
+
+  TRichBox& entry = *lexicon->MWPBox;
+  const int link = entry.FindText(QStringLiteral("07218"), 0);
+  ASSERT_GE(link, 0) << entry.GetPlainTextForClipBoard().toStdString();
+  ClickIntoANewWindow(*lexicon, PointAt(entry, link + 1));
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(X11::DoubleClick(entry.viewport(), PointAt(entry, link + 1)));
+  EXPECT_TRUE(X11::WaitFor([&] {
+    TMdiChild* root = TextWindow(ctNTS);
+    return root != nullptr && root->NoteType == HEB && root->NoteNmbr == 7218 &&
+           root->MWPBox->GetPlainTextForClipBoard().contains(QStringLiteral("head"));
+  })) << "the link did not open the entry of 7218";
+}
+
+// The reader writes a note on John 3:16 from Edit Note, saves it with
+// Ctrl+S and closes the editor; the verse's number now marks a note, and a
+// double click on it shows the note, as saved, in the notes window.
+TEST_F(StudyJourney, ANoteSavedAndReadBackInItsWindow) {
+  TMdiChild* passage = Begin();
+  ASSERT_NE(passage, nullptr);
+  GoTo(*passage, QStringLiteral("John 3:16"));
+  if (HasFatalFailure()) return;
+  const QString note = QStringLiteral("Love gives first");
+  TRichBox& text = *passage->MWPBox;
+  ClickInto(*passage, PointAt(text, text.FindText(QStringLiteral("For God so loved"), 0) + 2));
+  if (HasFatalFailure()) return;
+  QPointer<TBasicEditor> editor = EditNote(*passage);
+  ASSERT_FALSE(editor.isNull());
+  ASSERT_TRUE(X11::TypeText(note));
+  ASSERT_TRUE(X11::WaitFor([&] { return editor->Text().contains(note); })) << editor->Text().toStdString();
+  ASSERT_TRUE(X11::Key(QStringLiteral("ctrl+s")));
+  ASSERT_TRUE(X11::WaitFor([&] { return !editor->SaveRequired; })) << "Ctrl+S did not save";
+  ASSERT_TRUE(X11::Key(QStringLiteral("Escape")));
+  ASSERT_TRUE(X11::WaitFor([&] { return editor.isNull() || !editor->isVisible(); })) << "the editor stayed";
+
+  // The verse number begins the line of the verse, at the window's left.
+  const int verse = text.FindText(QStringLiteral("For God so loved"), 0);
+  ASSERT_GE(verse, 0);
+  const QPoint number(8, PointAt(text, verse).y());
+  ClickInto(*passage, number);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(X11::DoubleClick(text.viewport(), number));
+  TMdiChild* notes = nullptr;
+  EXPECT_TRUE(X11::WaitFor([&] {
+    notes = TextWindow(ctNTS);
+    return notes != nullptr && notes->ChildCaption.contains(QStringLiteral("Joh 3:16")) &&
+           notes->MWPBox->GetPlainTextForClipBoard().contains(note);
+  })) << "no notes window shows the note"
+      << (notes != nullptr ? ": " + notes->ChildCaption.toStdString() : std::string());
+}
+
+// A search's hits as a verse list: File > Open > Verse List shows the hits
+// of the search "faith" as a list; File > Export > Verse List writes them
+// to a file. After another search, File > Import > Verse List reads the
+// file back and shows the same verses.
+TEST_F(StudyJourney, ASearchsHitsMadeAVerseListExportedAndReadBack) {
+  TMdiChild* passage = Begin();
+  ASSERT_NE(passage, nullptr);
+  TMdiChild* results = Search(QStringLiteral("faith"), false);
+  ASSERT_NE(results, nullptr);
+  // A search window's list may hold room beyond its count.
+  const auto versesOf = [](const TVerseListArray& list) {
+    return TVerseListArray(list.begin(), list.begin() + std::min<qsizetype>(list[0] + 1, list.size()));
+  };
+  const TVerseListArray hits = versesOf(results->VerseList);
+  ASSERT_GT(hits[0], 100);
+  const auto aListShows = [&](const TVerseListArray& verses) {
+    const QList<TMdiChild*> windows = ShownTextWindows();
+    return std::any_of(windows.begin(), windows.end(),
+                       [&](TMdiChild* w) { return w->FormId == ctXRF && versesOf(w->VerseList) == verses; });
+  };
+  ASSERT_TRUE(ActivateMainWindow());
+  ChooseFromMenu(QStringLiteral("ViewVerseList"));
+  ASSERT_TRUE(X11::WaitFor([&] { return aListShows(hits); })) << "no verse list window shows the hits";
+
+  // Export and import are the power user's items.
+  main_->MainMenu()->SetPowerUserOptions(true);
+  const QString file = root_ + QStringLiteral("Faith.Lst");
+  const auto inFileDialog = [&](const char* item) {
+    bool walked = false;
+    QString typed;
+    InDialog<TVL>(
+        [&](TVL& dialog) {
+          (void)Retype(dialog.FileName()->lineEdit(), file);
+          typed = dialog.FileName()->currentText();
+          (void)X11::Key(QStringLiteral("Return"));
+        },
+        walked);
+    ASSERT_TRUE(ActivateMainWindow());
+    ChooseFromMenu(QLatin1String(item));
+    ASSERT_TRUE(CameAndWent(walked, item));
+    ASSERT_EQ(typed, file);
+  };
+  inFileDialog("ExportVerseList");
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(QFile::exists(file)) << "nothing was written";
+
+  ClickInto(*passage);
+  if (HasFatalFailure()) return;
+  TMdiChild* other = Search(QStringLiteral("grace"), false);
+  ASSERT_NE(other, nullptr);
+  ASSERT_TRUE(X11::WaitFor([&] { return versesOf(other->VerseList) != hits; }));
+  inFileDialog("ImportVerseList");
+  if (HasFatalFailure()) return;
+  EXPECT_TRUE(X11::WaitFor([&] { return aListShows(hits); }))
+      << "the list read back is not the hits of faith";
+}
+
+// The reader opens the commentary beside the Bible at John 3:16 from the
+// passage window's pop-up menu (Select Note, the commentary), turns on
+// Window > Synchronise Scrolling and reads on into John 4 with Page Down:
+// the commentary moves on to the section that covers the verse.
+TEST_F(StudyJourney, TheCommentaryBesideTheBibleKeepsInStep) {
+  TMdiChild* passage = Begin();
+  ASSERT_NE(passage, nullptr);
+  GoTo(*passage, QStringLiteral("John 3:16"));
+  if (HasFatalFailure()) return;
+  int32_t mhcc = -1;
+  {
+    ScopedCatalogueCursor cursor(BibleCtl.get());
+    if (BibleCtl->FindActiveModule(QStringLiteral("MHCC"))) mhcc = BibleCtl->GetModuleNotePtr();
+  }
+  ASSERT_GE(mhcc, 0);
+
+  QMenu* menu = passage->Popup;
+  ASSERT_TRUE(X11::Click(passage->MWPBox->viewport(), QPoint(300, 30), 3));
+  ASSERT_TRUE(X11::WaitFor([menu] { return menu->isVisible(); })) << "the pop-up menu did not open";
+  QAction* select = passage->PopMenuItems[PopMenuNote];
+  ASSERT_NE(select->menu(), nullptr);
+  ASSERT_TRUE(X11::Click(menu, menu->actionGeometry(select).center()));
+  QMenu* notes = select->menu();
+  ASSERT_TRUE(X11::WaitFor([notes] { return notes->isVisible(); })) << "Select Note did not open";
+  QAction* commentary = nullptr;
+  for (QAction* item : notes->actions()) {
+    if (item->text().startsWith(QStringLiteral("MHCC"))) commentary = item;
+  }
+  ASSERT_NE(commentary, nullptr) << "the commentary is not offered";
+  ASSERT_TRUE(X11::Click(notes, notes->actionGeometry(commentary).center()));
+  TMdiChild* beside = nullptr;
+  ASSERT_TRUE(X11::WaitFor([&] {
+    beside = TextWindow(ctNTS);
+    return beside != nullptr && beside->NotePtr == mhcc &&
+           beside->NoteNmbr == SmartNoteMTst(NTS, mhcc, kJohn3v16);
+  })) << "the commentary on John 3:16 did not open";
+
+  ASSERT_TRUE(ActivateMainWindow());
+  ChooseFromMenu(QStringLiteral("WindowSynchroniseScrolling"));
+  ASSERT_TRUE(X11::WaitFor([&] { return main_->FSyncScrolling; })) << "Synchronise Scrolling is off";
+  ClickInto(*passage);
+  if (HasFatalFailure()) return;
+  const int32_t john4 = ReferencePassageToVerseNumber(VSN, 0, QStringLiteral("John 4:1"));
+  while (passage->CurrentVerse() < john4) {
+    const int32_t before = passage->CurrentVerse();
+    ASSERT_TRUE(X11::Key(QStringLiteral("Next")));
+    ASSERT_TRUE(X11::WaitFor([&] { return passage->CurrentVerse() > before; })) << "Page Down stopped";
+  }
+  const int32_t verse = passage->CurrentVerse();
+  const int32_t section = SmartNoteMTst(NTS, mhcc, verse);
+  ASSERT_NE(section, SmartNoteMTst(NTS, mhcc, kJohn3v16)) << "John 4 in the section of John 3";
+  EXPECT_TRUE(X11::WaitFor([&] { return beside->NoteNmbr == section; }))
+      << "the commentary stayed at " << beside->NoteNmbr << "; the Bible is at " << verse << ", section "
+      << section;
+}
+
+// File > Open > View Dictionary, "grace" typed: the word list moves to the
+// first word that begins so, and Enter shows that entry of the topical
+// Bible in a topic window.
+TEST_F(StudyJourney, TheDictionaryViewerFindsATypedWord) {
+  TMdiChild* passage = Begin();
+  ASSERT_NE(passage, nullptr);
+  bool walked = false;
+  QString chosen;
+  InDialog<TViewDictionary>(
+      [&](TViewDictionary& dictionary) {
+        (void)X11::WaitFor([&] { return dictionary.DictionaryEntry()->hasFocus(); }, 5000);
+        (void)X11::TypeText(QStringLiteral("grace"));
+        (void)X11::WaitFor(
+            [&] {
+              const QListWidgetItem* item = dictionary.DictionaryItems()->currentItem();
+              return item != nullptr && item->text().startsWith(QStringLiteral("GRACE"));
+            },
+            5000);
+        if (const QListWidgetItem* item = dictionary.DictionaryItems()->currentItem()) chosen = item->text();
+        (void)X11::Key(QStringLiteral("Return"));
+      },
+      walked);
+  ASSERT_TRUE(ActivateMainWindow());
+  ChooseFromMenu(QStringLiteral("ViewDictionary"));
+  ASSERT_TRUE(CameAndWent(walked, "the dictionary viewer"));
+  ASSERT_TRUE(chosen.startsWith(QStringLiteral("GRACE"))) << "the word list is at " << chosen.toStdString();
+  TMdiChild* topic = nullptr;
+  EXPECT_TRUE(X11::WaitFor([&] {
+    topic = TextWindow(ctNTS);
+    return topic != nullptr && topic->NoteType == TPC &&
+           topic->MWPBox->GetPlainTextForClipBoard().startsWith(chosen);
+  })) << "no topic window shows "
+      << chosen.toStdString()
+      << (topic != nullptr ? ": " + topic->ChildCaption.toStdString() : std::string());
+}
+
+// The topical Bible from the library: File > Open > Library (F3) shows the
+// library beside the windows; a double click on the works listed by title,
+// Enter on the topical Bible, "faith" typed into its word list and Enter:
+// the topic shows, and a double click on one of its verse links shows the
+// verse in the Bible.
+TEST_F(StudyJourney, ATopicFromTheLibraryAndAVerseLinkFollowed) {
+  TMdiChild* passage = Begin();
+  ASSERT_NE(passage, nullptr);
+  ASSERT_TRUE(X11::Key(QStringLiteral("F3")));
+  QTreeWidget* library = main_->Resources()->LibraryItems();
+  QTreeWidgetItem* titles = nullptr;
+  ASSERT_TRUE(X11::WaitFor([&] {
+    const QList<QTreeWidgetItem*> found =
+        library->findItems(QStringLiteral("Works listed by title"), Qt::MatchExactly | Qt::MatchRecursive);
+    titles = found.isEmpty() ? nullptr : found.first();
+    return library->isVisible() && titles != nullptr;
+  })) << "the library shows no works listed by title";
+
+  bool listed = false;
+  bool searched = false;
+  QString work;
+  QString word;
+  InDialog<TViewDictionary>(
+      [&](TViewDictionary& works) {
+        if (const QListWidgetItem* item = works.DictionaryItems()->currentItem()) work = item->text();
+        InDialog<TViewDictionary>(
+            [&](TViewDictionary& words) {
+              (void)X11::WaitFor([&] { return words.DictionaryEntry()->hasFocus(); }, 5000);
+              (void)X11::TypeText(QStringLiteral("faith"));
+              (void)X11::WaitFor(
+                  [&] {
+                    const QListWidgetItem* item = words.DictionaryItems()->currentItem();
+                    return item != nullptr && item->text() == QLatin1String("FAITH");
+                  },
+                  5000);
+              if (const QListWidgetItem* item = words.DictionaryItems()->currentItem()) word = item->text();
+              (void)X11::Key(QStringLiteral("Return"));
+            },
+            searched);
+        (void)X11::Key(QStringLiteral("Return"));
+      },
+      listed);
+  ASSERT_TRUE(X11::DoubleClick(library->viewport(), library->visualItemRect(titles).center()));
+  ASSERT_TRUE(CameAndWent(listed, "the works listed by title"));
+  EXPECT_TRUE(work.startsWith(QStringLiteral("Nave"))) << work.toStdString();
+  ASSERT_TRUE(CameAndWent(searched, "the word list of the topical Bible"));
+  EXPECT_EQ(word, QStringLiteral("FAITH"));
+
+  TMdiChild* topic = nullptr;
+  ASSERT_TRUE(X11::WaitFor([&] {
+    topic = TextWindow(ctNTS);
+    return topic != nullptr && topic->NoteType == TPC &&
+           topic->MWPBox->GetPlainTextForClipBoard().contains(
+               QStringLiteral("General scriptures concerning"));
+  })) << "no topic window shows Faith";
+  const int32_t verse = ReferencePassageToVerseNumber(VSN, 0, QStringLiteral("Ps 2:12"));
+  TRichBox& text = *topic->MWPBox;
+  const int link = text.FindText(QStringLiteral("Ps 2:12"), 0);
+  ASSERT_GE(link, 0) << text.Text().left(600).toStdString();
+  ClickIntoANewWindow(*topic, PointAt(text, link + 2));
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(X11::DoubleClick(text.viewport(), PointAt(text, link + 2)));
+  EXPECT_TRUE(X11::WaitFor([&] { return APassageWindowShows(verse); })) << "no passage window shows Ps 2:12";
+}
+
+}  // namespace
