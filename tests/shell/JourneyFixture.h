@@ -266,6 +266,27 @@ class Journey : public WholeStartFixture {
     ASSERT_TRUE(X11::WaitFor([&] { return passage.CurrentVerse() == verse; })) << passage.CurrentVerse();
   }
 
+  // Strong's numbers switched on from the passage window's tool bar: the
+  // place of `number` in its text once it shows, or -1 (with a failure).
+  int ShowStrongsNumber(TMdiChild& passage, const QString& number) {
+    TRichBox& text = *passage.MWPBox;
+    ClickButton(passage.ToolBarButtons[TBStrongs]);
+    int place = -1;
+    EXPECT_TRUE(X11::WaitFor([&] {
+      place = text.FindText(number, 0);
+      return place >= 0;
+    })) << "no Strong's number "
+        << number.toStdString() << " shows";
+    return place;
+  }
+
+  // The topical Bible and the commentary, besides the modules every journey
+  // has.
+  void AddTopicsAndCommentary() {
+    for (const char* notes : {"Nave", "MHCC"})
+      CopyCompiledNoteSet(QLatin1String(notes), program_ + QLatin1String(notes) + QLatin1Char('/'));
+  }
+
   // A reference opened in a new passage window from the main tool bar's Go
   // to Passage ("New window" checked): the new window, at the verse.
   TMdiChild* OpenInANewWindow(TMdiChild* besides, const QString& reference) {

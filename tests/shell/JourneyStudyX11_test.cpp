@@ -28,8 +28,7 @@ class StudyJourney : public Journey {
   void SetUp() override {
     Journey::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    for (const char* notes : {"Nave", "MHCC"})
-      CopyCompiledNoteSet(QLatin1String(notes), program_ + QLatin1String(notes) + QLatin1Char('/'));
+    AddTopicsAndCommentary();
   }
 
   // A click into the text of a window that has just opened: the window
@@ -208,12 +207,8 @@ TEST_F(StudyJourney, AHebrewWordInTheLexiconAndTheLinkToItsRoot) {
   GoTo(*passage, QStringLiteral("Genesis 1:1"));
   if (HasFatalFailure()) return;
   TRichBox& text = *passage->MWPBox;
-  ClickButton(passage->ToolBarButtons[TBStrongs]);
-  int number = -1;
-  ASSERT_TRUE(X11::WaitFor([&] {
-    number = text.FindText(QStringLiteral("07225"), 0);
-    return number >= 0;
-  })) << "no Strong's number 7225 shows";
+  const int number = ShowStrongsNumber(*passage, QStringLiteral("07225"));
+  ASSERT_GE(number, 0);
   ASSERT_TRUE(X11::DoubleClick(text.viewport(), PointAt(text, number + 1)));
   TMdiChild* lexicon = nullptr;
   ASSERT_TRUE(X11::WaitFor([&] {

@@ -266,12 +266,8 @@ TEST_F(Journey, AStrongsEntryByHoverAndByDoubleClick) {
   GoTo(*passage, QStringLiteral("Habakkuk 2:11"));
   if (HasFatalFailure()) return;
   TRichBox& text = *passage->MWPBox;
-  ClickButton(passage->ToolBarButtons[TBStrongs]);
-  int number = -1;
-  ASSERT_TRUE(X11::WaitFor([&] {
-    number = text.FindText(QStringLiteral("02199"), 0);
-    return number >= 0;
-  })) << "no Strong's number 2199 shows";
+  int number = ShowStrongsNumber(*passage, QStringLiteral("02199"));
+  ASSERT_GE(number, 0);
   const QString entry = QStringLiteral("assemble, call (together), (make a) cry (out)");
 
   ASSERT_TRUE(X11::MoveTo(text.viewport(), PointAt(text, number + 1)));

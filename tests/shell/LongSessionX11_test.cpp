@@ -70,8 +70,7 @@ class LongSession : public Journey {
   void SetUp() override {
     Journey::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    for (const char* notes : {"Nave", "MHCC"})
-      CopyCompiledNoteSet(QLatin1String(notes), program_ + QLatin1String(notes) + QLatin1Char('/'));
+    AddTopicsAndCommentary();
   }
   static int32_t Module(const char* name) {
     ScopedCatalogueCursor cursor(BibleCtl.get());
