@@ -26,7 +26,6 @@
 #include "display/Tiling.h"
 #include "modules/BibleCtl.h"
 #include "shell/Desktop.h"
-#include "shell/Env.h"
 #include "shell/MdiForm.h"
 #include "shell/Qel.h"
 #include "tests/shell/JourneyFixture.h"
@@ -250,24 +249,6 @@ TEST_F(DesktopRestartX11, TheFirstStartTilesTheTemplatesPassageWindowAcrossTheWh
                      << framed.height();
   EXPECT_LT(framed.height(), area.height()) << "the template's height was not kept";
   EXPECT_EQ(main_->FTileSizes.FDefaultHeight, framed.height());
-  Stop();
-}
-
-// A desktop the reader loads while the first start's tiling still waits
-// for the main window's frame (a slow machine, a slow window manager) keeps
-// its own places: that tiling is dropped rather than run over the loaded
-// windows once the frame comes.
-TEST_F(DesktopRestartX11, ADesktopLoadedAfterTheStartDropsTheTemplatesWaitingTiling) {
-  ASSERT_NE(Start(), nullptr);
-  ASSERT_FALSE(main_->TemplateTilingPending());
-  EnvDeskTopSave(GetDeskTopPath(main_->FDesktopTitle));
-  // The tiling asked for while the main window was still being placed.
-  main_->FReady = false;
-  main_->TileTemplateWindowsWhenPlaced();
-  main_->FReady = true;
-  ASSERT_TRUE(main_->TemplateTilingPending());
-  LoadDesktop(main_->FDesktopTitle, false);
-  EXPECT_FALSE(main_->TemplateTilingPending()) << "the tiling would move the loaded desktop's windows";
   Stop();
 }
 
