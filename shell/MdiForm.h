@@ -188,12 +188,6 @@ class TMdiForm : public QMainWindow, public TMdiLink, public TStartupWindow, pub
   // places are not the reader's. While the start runs the tiling waits for
   // its end; the window manager may frame the main window after that.
   void TileTemplateWindowsWhenPlaced();
-  // A desktop loaded after the start places its own windows: a tiling still
-  // waiting for the template's windows would move them.
-  void CancelTemplateTiling() { templateTilePending_ = false; }
-  // True while the template's windows wait for that tiling, the last step
-  // of a first start.
-  bool TemplateTilingPending() const { return templateTilePending_; }
   // A later start signalled this instance: restore, raise, and look for
   // queued module archives.
   void SignalMultiInstance();
