@@ -299,7 +299,6 @@ void RestoreDefaultDesktop(bool saveCurrent) {
   }
   SetFocusForDesktop();
   LoadDesktopCompletion();
-  main->TileTemplateWindowsWhenPlaced();
 }
 
 // ---- The Manage Desktop dialog ---------------------------------------------------------

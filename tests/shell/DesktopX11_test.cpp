@@ -217,41 +217,6 @@ TEST_F(DesktopRestartX11, AMainWindowTheReaderMakesSmallerTakesItsTextWindowIn) 
   Stop();
 }
 
-// The first start makes the default desktop from its template, whose
-// passage window was sized for a smaller screen. Here the window manager's
-// frame is known before the start places its windows (a window of the
-// process was framed already), so no late frame resizes them: the start
-// still tiles the passage window across the whole area of the main window
-// as it ends up, keeping the height the template gave it on this screen.
-TEST_F(DesktopRestartX11, TheFirstStartTilesTheTemplatesPassageWindowAcrossTheWholeArea) {
-  QWidget framedBefore;
-  framedBefore.resize(200, 100);
-  framedBefore.show();
-  ASSERT_TRUE(X11::WaitFor([&] { return !SysGetWindowFrame(&framedBefore).isNull(); }))
-      << "the window manager never framed the first window";
-  framedBefore.hide();
-
-  ASSERT_NE(Start(), nullptr);
-  const QList<TMdiChild*> windows = FramedWindows(1);
-  ASSERT_EQ(windows.size(), 1);
-  TMdiChild& passage = *windows.first();
-  QRect area, framed;
-  const bool tiled = X11::WaitFor(
-      [&] {
-        area = GetWindowChildSize();
-        framed = SysGetWindowRect(&passage);
-        return !SysWindowPlacementPending(main_) && std::abs(framed.left() - area.left()) <= kSlack &&
-               std::abs(framed.width() - area.width()) <= kSlack;
-      },
-      5000);
-  EXPECT_TRUE(tiled) << "area " << area.x() << "," << area.y() << " " << area.width() << "x" << area.height()
-                     << ", passage at " << framed.x() << "," << framed.y() << " " << framed.width() << "x"
-                     << framed.height();
-  EXPECT_LT(framed.height(), area.height()) << "the template's height was not kept";
-  EXPECT_EQ(main_->FTileSizes.FDefaultHeight, framed.height());
-  Stop();
-}
-
 // A desktop saved on a screen twice as large each way, the main window and
 // its passage window in its lower right quarter: on this screen both come
 // up whole inside the work area, title bars and all, at about half their
