@@ -274,7 +274,9 @@ TEST_F(LongSession, DesktopSavedAndLoadedTwentyTimesStaysTheSame) {
   const auto places = [this] {
     QStringList result;
     for (TMdiChild* window : ShownTextWindows()) {
-      const QRect bounds = window->frameGeometry();
+      // As the window manager has framed it: a load's windows are new and
+      // on a busy machine their frames come a while after they show.
+      const QRect bounds = X11::FramedGeometry(window);
       result << QStringLiteral("%1 %2 %3,%4 %5x%6")
                     .arg(window->FormId)
                     .arg(window->CurrentVerse())
@@ -299,10 +301,14 @@ TEST_F(LongSession, DesktopSavedAndLoadedTwentyTimesStaysTheSame) {
   };
   const QStringList firstLines = withoutRunNumber();
   const Footprint before = Footprint::Now();
+  // Each round saves straight after its load, before the window manager
+  // may have framed the new windows: the places written must not depend on
+  // that.
   for (int n = 0; n < 20; ++n) {
-    EnvDeskTopSave(path);
     LoadDesktop(main_->FDesktopTitle, false);
     Settle();
+    EnvDeskTopSave(path);
+    ASSERT_EQ(withoutRunNumber(), firstLines) << "save " << n + 1;
     ASSERT_EQ(places(), firstPlaces) << "load " << n + 1;
   }
   const Footprint after = Footprint::Now();
