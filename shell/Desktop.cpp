@@ -299,6 +299,7 @@ void RestoreDefaultDesktop(bool saveCurrent) {
   }
   SetFocusForDesktop();
   LoadDesktopCompletion();
+  main->TileTemplateWindowsWhenPlaced();
 }
 
 // ---- The Manage Desktop dialog ---------------------------------------------------------

@@ -2156,6 +2156,9 @@ bool EnvLoad(const QStringList& lines, bool merge, const QString& path) {
 
 void EnvDeskTopLoad(const QString& path, bool merge) {
   TMdiForm& main = *MdiFormWindow();
+  // A load after the start places its own windows. (The start loads the
+  // default desktop again after making it from the template.)
+  if (main.FReady) main.CancelTemplateTiling();
   const bool ready = main.FReady;
   const bool showChildren = main.FShowChildren;
   main.FReady = false;

@@ -516,6 +516,37 @@ void TMdiForm::RetileAfterReaderResize() {
       Qt::QueuedConnection);
 }
 
+void TMdiForm::TileTemplateWindowsWhenPlaced() {
+  templateTilePending_ = true;
+  TileTemplateWindowsIfPlaced();
+}
+
+void TMdiForm::TileTemplateWindowsIfPlaced() {
+  // The end of the start asks again.
+  if (!templateTilePending_ || shutDown_ || !FReady || IsDesktopLoading()) return;
+  // Tiled before the window manager has framed the main window, the
+  // windows would keep the area of the unframed window: its frame's resize
+  // is the program's own and tiles nothing.
+  if (SysWindowPlacementPending(this)) {
+    QTimer::singleShot(50, this, [this] { TileTemplateWindowsIfPlaced(); });
+    return;
+  }
+  templateTilePending_ = false;
+  if (isMinimized()) return;
+  // The template keeps no band height: the passage window's height, as the
+  // template's was fitted to this screen, becomes it, and only its width
+  // changes.
+  const QRect area = GetWindowChildSize();
+  int32_t cursor = 0;
+  TMdiChild* window = nullptr;
+  while (FTilingMode == 8 && FTileSizes.FDefaultHeight == 0 && GetChild(cursor, window)) {
+    const int height = ChildBounds(window).height();
+    if (window->FormId <= ctVSN && window->WindowStateIsNormal() && height < area.height())
+      FTileSizes.FDefaultHeight = height;
+  }
+  TileWindow();
+}
+
 QRect TMdiForm::ChildArea() const {
   // MDI children are placed in the area's own coordinates; the tiling
   // takes the size and puts the origin at 0, 0.
@@ -1227,6 +1258,7 @@ void TMdiForm::CM_InitializationMsg() {
     BringFormToFront(0, false);
   }
   LoadDesktopCompletion();
+  TileTemplateWindowsIfPlaced();
   // Changes kept when the program was last asked to end come back in
   // editors over the text windows.
   ReopenRecoveredEdits();

@@ -183,6 +183,17 @@ class TMdiForm : public QMainWindow, public TMdiLink, public TStartupWindow, pub
   void CM_InitializationMsg();
   // Gives the focus to the passage window, else the first open text window.
   void SetFocusForStartup();
+  // The default desktop's windows, made from its template, are tiled for
+  // this screen once the main window has its final size: the template's
+  // places are not the reader's. While the start runs the tiling waits for
+  // its end; the window manager may frame the main window after that.
+  void TileTemplateWindowsWhenPlaced();
+  // A desktop loaded after the start places its own windows: a tiling still
+  // waiting for the template's windows would move them.
+  void CancelTemplateTiling() { templateTilePending_ = false; }
+  // True while the template's windows wait for that tiling, the last step
+  // of a first start.
+  bool TemplateTilingPending() const { return templateTilePending_; }
   // A later start signalled this instance: restore, raise, and look for
   // queued module archives.
   void SignalMultiInstance();
@@ -311,6 +322,9 @@ class TMdiForm : public QMainWindow, public TMdiLink, public TStartupWindow, pub
   // The text windows are tiled into the new area once the resize has been
   // handled; several resizes of one drag make one tiling.
   void RetileAfterReaderResize();
+  // The tiling TileTemplateWindowsWhenPlaced asked for, once the start has
+  // ended and the main window's placement no longer waits for its frame.
+  void TileTemplateWindowsIfPlaced();
   // True while a request to end must wait for a modal window's or a pop-up
   // menu's loop to return; the innermost such window is put away.
   bool ShutDownWaitsForALoop();
@@ -333,9 +347,10 @@ class TMdiForm : public QMainWindow, public TMdiLink, public TStartupWindow, pub
   bool closeGuard_ = true;
   bool autoLoadChecked_ = false;
   bool shutDown_ = false;
-  bool inStart_ = false;        // phase 2 is running
-  bool closeDeferred_ = false;  // a close asked for while it ran
-  bool retilePending_ = false;  // RetileAfterReaderResize has asked
+  bool inStart_ = false;              // phase 2 is running
+  bool closeDeferred_ = false;        // a close asked for while it ran
+  bool retilePending_ = false;        // RetileAfterReaderResize has asked
+  bool templateTilePending_ = false;  // TileTemplateWindowsWhenPlaced has asked
   // A request to end that waits for modal loops: how often it came back,
   // and the modal windows it cancelled.
   int shutDownDeferrals_ = 0;

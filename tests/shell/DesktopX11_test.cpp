@@ -26,6 +26,7 @@
 #include "display/Tiling.h"
 #include "modules/BibleCtl.h"
 #include "shell/Desktop.h"
+#include "shell/Env.h"
 #include "shell/MdiForm.h"
 #include "shell/Qel.h"
 #include "tests/shell/JourneyFixture.h"
@@ -214,6 +215,59 @@ TEST_F(DesktopRestartX11, AMainWindowTheReaderMakesSmallerTakesItsTextWindowIn) 
       << "area " << area.x() << "," << area.y() << " " << area.width() << "x" << area.height()
       << ", passage at " << framed.x() << "," << framed.y() << " " << framed.width() << "x"
       << framed.height();
+  Stop();
+}
+
+// The first start makes the default desktop from its template, whose
+// passage window was sized for a smaller screen. Here the window manager's
+// frame is known before the start places its windows (a window of the
+// process was framed already), so no late frame resizes them: the start
+// still tiles the passage window across the whole area of the main window
+// as it ends up, keeping the height the template gave it on this screen.
+TEST_F(DesktopRestartX11, TheFirstStartTilesTheTemplatesPassageWindowAcrossTheWholeArea) {
+  QWidget framedBefore;
+  framedBefore.resize(200, 100);
+  framedBefore.show();
+  ASSERT_TRUE(X11::WaitFor([&] { return !SysGetWindowFrame(&framedBefore).isNull(); }))
+      << "the window manager never framed the first window";
+  framedBefore.hide();
+
+  ASSERT_NE(Start(), nullptr);
+  const QList<TMdiChild*> windows = FramedWindows(1);
+  ASSERT_EQ(windows.size(), 1);
+  TMdiChild& passage = *windows.first();
+  QRect area, framed;
+  const bool tiled = X11::WaitFor(
+      [&] {
+        area = GetWindowChildSize();
+        framed = SysGetWindowRect(&passage);
+        return !SysWindowPlacementPending(main_) && std::abs(framed.left() - area.left()) <= kSlack &&
+               std::abs(framed.width() - area.width()) <= kSlack;
+      },
+      5000);
+  EXPECT_TRUE(tiled) << "area " << area.x() << "," << area.y() << " " << area.width() << "x" << area.height()
+                     << ", passage at " << framed.x() << "," << framed.y() << " " << framed.width() << "x"
+                     << framed.height();
+  EXPECT_LT(framed.height(), area.height()) << "the template's height was not kept";
+  EXPECT_EQ(main_->FTileSizes.FDefaultHeight, framed.height());
+  Stop();
+}
+
+// A desktop the reader loads while the first start's tiling still waits
+// for the main window's frame (a slow machine, a slow window manager) keeps
+// its own places: that tiling is dropped rather than run over the loaded
+// windows once the frame comes.
+TEST_F(DesktopRestartX11, ADesktopLoadedAfterTheStartDropsTheTemplatesWaitingTiling) {
+  ASSERT_NE(Start(), nullptr);
+  ASSERT_FALSE(main_->TemplateTilingPending());
+  EnvDeskTopSave(GetDeskTopPath(main_->FDesktopTitle));
+  // The tiling asked for while the main window was still being placed.
+  main_->FReady = false;
+  main_->TileTemplateWindowsWhenPlaced();
+  main_->FReady = true;
+  ASSERT_TRUE(main_->TemplateTilingPending());
+  LoadDesktop(main_->FDesktopTitle, false);
+  EXPECT_FALSE(main_->TemplateTilingPending()) << "the tiling would move the loaded desktop's windows";
   Stop();
 }
 

@@ -83,6 +83,10 @@ class WholeStartFixture : public ::testing::Test {
       ADD_FAILURE() << "the main window never became ready";
       return nullptr;
     }
+    // A first start ends when the template's windows have been tiled for
+    // the framed main window.
+    while (main_->TemplateTilingPending() && !timer.hasExpired(kReadyWaitMs))
+      QApplication::processEvents(QEventLoop::AllEvents, 50);
     QApplication::processEvents();
     return main_;
   }
