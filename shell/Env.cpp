@@ -28,6 +28,7 @@
 #include "core/WinSysGui.h"
 #include "display/Jaws.h"
 #include "display/MdiCTL.h"
+#include "display/RichBoxModel.h"
 #include "display/Tiling.h"
 #include "modules/BibleCtl.h"
 #include "modules/BibleFil.h"
@@ -90,9 +91,6 @@ const std::set<QString> kAcceptedKeywords = {
     QStringLiteral("ControlParm="),
     QStringLiteral("MdiCustomCascadeLeft="),
     QStringLiteral("MdiCustomCascadeWidth="),
-    QStringLiteral("FloatingBackgroundColour="),
-    QStringLiteral("FloatingTextColour="),
-    QStringLiteral("FloatingHighlightColour="),
     QStringLiteral("StandardFontCharSet="),
     QStringLiteral("FontCharSet="),
     QStringLiteral("FixedFontCharSet="),
@@ -927,6 +925,23 @@ const std::vector<TDesktopKey>& DesktopKeys() {
             return ReadColours(Opt.highlightColour, state, line,
                                main.FLayoutReady ? TLineOutcome::Applied : TLineOutcome::StopLoad);
           }),
+      // Older versions kept the floating windows' colours on lines of their
+      // own: they are element 7 of the three arrays.
+      OwnKey("FloatingTextColour=", G::Printer, nullptr,
+             [](TMdiForm&, TLoadState&, const QString& line) {
+               Opt.textColour[wcFloatingWindow] = LineNumber(line);
+               return TLineOutcome::Applied;
+             }),
+      OwnKey("FloatingBackgroundColour=", G::Printer, nullptr,
+             [](TMdiForm&, TLoadState&, const QString& line) {
+               Opt.backgroundColour[wcFloatingWindow] = LineNumber(line);
+               return TLineOutcome::Applied;
+             }),
+      OwnKey("FloatingHighlightColour=", G::Printer, nullptr,
+             [](TMdiForm&, TLoadState&, const QString& line) {
+               Opt.highlightColour[wcFloatingWindow] = LineNumber(line);
+               return TLineOutcome::Applied;
+             }),
       {"AdvancedShowPassageStyle=T", F::Flag, &TMdiForm::FAdvancedShowPassageStyle, G::Printer, 1, 0},
       {"UseUSSpellings=T", F::Flag, &TOpt::useUSSpellings, G::Printer, 1, 0},
       {"SmartMouseMove=F", F::Flag, &TMdiForm::FSmartMouseMove, G::Printer, 0, 1},
@@ -2022,6 +2037,14 @@ bool ApplyFlagLine(TLoadState& state, const QString& line) {
 }
 
 // The final steps, after the last line.
+// Older versions stored colours as numbers of a small palette (0 to 36);
+// read as colours they are black or nearly so, text unreadable on its
+// background.
+bool HoldsPaletteColours() {
+  const auto palette = [](int32_t colour) { return colour >= 0 && colour <= 36; };
+  return palette(Opt.textColour[0]) && palette(Opt.backgroundColour[0]) && palette(Opt.highlightColour[0]);
+}
+
 void FinishLoad(TMdiForm& main, const TLoadState& state) {
   // The final steps. Buttons the desktop did not name go from index 12 on;
   // a desktop written without tool bar lines gets the standard buttons.
@@ -2038,6 +2061,7 @@ void FinishLoad(TMdiForm& main, const TLoadState& state) {
       for (int32_t n = 0; BibleCtl->FindModuleType(type, n); ++n) BibleCtl->SetModuleSelected(true);
     }
   }
+  if (HoldsPaletteColours()) SetDefaultColours();
   if (main.FEditor.FEditorWidth == 0 || main.FEditor.FEditorHeight == 0) {
     main.FEditor.FEditorWidth = main.width();
     main.FEditor.FEditorHeight = main.height();

@@ -613,6 +613,44 @@ TEST_F(EnvLoadTest, AColourNotUnderstoodIsShownOnceAndChangesNoColour) {
   EXPECT_TRUE(folders_.errors.BoxTexts().isEmpty()) << folders_.errors.BoxTexts().join(u'|').toStdString();
 }
 
+// Colours as older versions and damaged files hold them: palette numbers
+// (0 to 36) that would paint black on black, the floating window's colours
+// on lines of their own, and numbers too large for a colour.
+TEST_F(EnvLoadTest, ColoursOfOlderAndDamagedDesktops) {
+  main_->FLayoutReady = true;
+  SetDefaultColours();
+  const TOpt defaults = Opt;
+  const QStringList palette = {QStringLiteral("TextColour=0 0 0 0 0 0 0 0 0 0"),
+                               QStringLiteral("BackgroundColour=15 15 15 15 15 15 15 15 15 15"),
+                               QStringLiteral("HighlightColour=14 14 14 14 14 14 14 14 14 14")};
+  EXPECT_TRUE(EnvLoad(palette, false, OwnDesktop("Palette.Usr")));
+  EXPECT_EQ(Opt.textColour, defaults.textColour);
+  EXPECT_EQ(Opt.backgroundColour, defaults.backgroundColour);
+  EXPECT_EQ(Opt.highlightColour, defaults.highlightColour);
+
+  // Element 7 is the floating windows' colour.
+  EXPECT_TRUE(
+      EnvLoad({QStringLiteral("FloatingBackgroundColour=12632256"), QStringLiteral("FloatingTextColour=128"),
+               QStringLiteral("FloatingHighlightColour=65280")},
+              false, OwnDesktop("Floating.Usr")));
+  EXPECT_EQ(Opt.backgroundColour[7], 12632256);
+  EXPECT_EQ(Opt.textColour[7], 128);
+  EXPECT_EQ(Opt.highlightColour[7], 65280);
+  EXPECT_EQ(Opt.backgroundColour[0], defaults.backgroundColour[0]);
+
+  // A colour beyond the range of a number is not understood: its line is
+  // told and changes nothing.
+  EXPECT_THROW((void)ImportColour(QStringLiteral("70000.0.0")), SystemError);
+  EXPECT_THROW((void)ImportColour(QStringLiteral("2147483647.255")), SystemError);
+  EXPECT_EQ(ImportColour(QStringLiteral("-32768.0.0")), INT32_MIN);
+  folders_.errors.boxes.shown.clear();
+  const QString huge = QStringLiteral("TextColour=70000.0.0 0 0 0 0 0 0 0 0 0");
+  EXPECT_TRUE(EnvLoad({huge}, false, OwnDesktop("Huge.Usr")));
+  EXPECT_EQ(Opt.textColour, defaults.textColour);
+  EXPECT_EQ(folders_.errors.BoxTexts(), QStringList{QStringLiteral("Invalid colour \"70000.0.0\"**\"") +
+                                                    huge + QStringLiteral("\" (ignored)")});
+}
+
 // A value that does not convert costs its own line, logged; the rest of the
 // desktop loads. The saved icon size is kept, an impossible one is not.
 TEST_F(EnvLoadTest, ABadValueSkipsItsLineOnlyAndTheIconSizeIsKept) {
