@@ -473,6 +473,16 @@ TLineOutcome Accepted(TMdiForm&, TLoadState&, const QString&) {
   return TLineOutcome::Applied;
 }
 
+// A font size of a damaged or hand-made desktop that no font dialog gives
+// (none, or hundreds of points: menus of one giant letter that cannot be
+// reached to put it right) costs its line, as a bad number does.
+int32_t FontSizeOfLine(const QString& line) {
+  const int32_t size = LineNumber(line);
+  if (size < 1 || size > kTextSizeMaximum)
+    Signal(QStringLiteral("Env: No font size <") + QString::number(size) + u'>');
+  return size;
+}
+
 TLineOutcome ReadTiling(TMdiForm& main, TLoadState&, const QString& line) {
   for (int mode = 1; mode <= 8; ++mode) {
     if (line == QLatin1String(kTilingLines[static_cast<size_t>(mode)])) {
@@ -986,8 +996,24 @@ const std::vector<TDesktopKey>& DesktopKeys() {
        R::UnknownNameIsZero,
        &kPrinterOutputNames},
       {"PrinterFontName=", F::Text, &TOpt::printerFontName, G::Printer},
-      {"PrinterFontSize=", F::Number, &TOpt::printerFontSize, G::Printer},
-      {"PrinterFixedFontSize=", F::Number, &TOpt::printerFixedFontSize, G::Printer},
+      {"PrinterFontSize=",
+       F::Number,
+       &TOpt::printerFontSize,
+       G::Printer,
+       0,
+       {},
+       S::None,
+       1,
+       kTextSizeMaximum},
+      {"PrinterFixedFontSize=",
+       F::Number,
+       &TOpt::printerFixedFontSize,
+       G::Printer,
+       0,
+       {},
+       S::None,
+       1,
+       kTextSizeMaximum},
       {"PrinterFixedFontName=",
        F::Text,
        &TOpt::printerFixedFontName,
@@ -1018,7 +1044,7 @@ const std::vector<TDesktopKey>& DesktopKeys() {
           "StandardFontSize=", G::Printer,
           [](TMdiForm&, const QString& key) { return Line(key, Opt.standardFontSize); },
           [](TMdiForm&, TLoadState&, const QString& line) {
-            const int32_t size = LineNumber(line);
+            const int32_t size = FontSizeOfLine(line);
             if (!Opt.standardFontChosen) Opt.standardFontSize = size;
             return TLineOutcome::Applied;
           }),
@@ -1026,7 +1052,7 @@ const std::vector<TDesktopKey>& DesktopKeys() {
           "FloatingWindowFontSize=", G::Printer,
           [](TMdiForm&, const QString& key) { return Line(key, Opt.floatingWindowFontSize); },
           [](TMdiForm&, TLoadState&, const QString& line) {
-            const int32_t size = LineNumber(line);
+            const int32_t size = FontSizeOfLine(line);
             if (!Opt.standardFontChosen) Opt.floatingWindowFontSize = size;
             return TLineOutcome::Applied;
           }),
@@ -1055,7 +1081,7 @@ const std::vector<TDesktopKey>& DesktopKeys() {
           "FixedFontSize=", G::Printer,
           [](TMdiForm&, const QString& key) { return Line(key, Opt.fixedFontSize); },
           [](TMdiForm&, TLoadState&, const QString& line) {
-            Opt.fixedFontSize = LineNumber(line);
+            Opt.fixedFontSize = FontSizeOfLine(line);
             return TLineOutcome::Applied;
           }),
       OwnKey(
@@ -1088,7 +1114,7 @@ const std::vector<TDesktopKey>& DesktopKeys() {
        kMin,
        kMax,
        R::CourierNew},
-      {"EditorFontSize=", F::Number, &TOpt::editorFontSize, G::Editor},
+      {"EditorFontSize=", F::Number, &TOpt::editorFontSize, G::Editor, 0, {}, S::None, 1, kTextSizeMaximum},
       {"EditorTabSize=", F::Number, &TOpt::editorTabSize, G::Editor},
       {"EditorMaximumMemoLines=", F::Number, &TOpt::editorMaximumMemoLines, G::Editor},
       {"EditorEnglishGrammarCheck=T", F::Flag, InEditor<&TEditorSettings::FEditorEnglishGrammarCheck>,

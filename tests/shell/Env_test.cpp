@@ -698,6 +698,37 @@ TEST_F(EnvLoadTest, TextSizesNoButtonGivesAreNotFollowed) {
   EXPECT_EQ(folders_.errors.LogLines().filter(QStringLiteral("line skipped: FontSize=")).size(), 2);
 }
 
+// Font sizes of a damaged desktop that no font dialog gives are not
+// followed: a standard font of 500 points made the menu bar one giant word
+// and the program could not be reached to put it right. Small sizes a font
+// dialog offers are kept.
+TEST_F(EnvLoadTest, FontSizesNoFontDialogGivesAreNotFollowed) {
+  main_->FLayoutReady = true;
+  Opt.standardFontChosen = false;
+  EXPECT_TRUE(EnvLoad({QStringLiteral("RunNumber=3")}, false, OwnDesktop("Fonts.Usr")));
+  const TOpt standard = Opt;
+  const struct {
+    const char* key;
+    int32_t TOpt::*field;
+  } keys[] = {{"StandardFontSize=", &TOpt::standardFontSize},
+              {"FloatingWindowFontSize=", &TOpt::floatingWindowFontSize},
+              {"FixedFontSize=", &TOpt::fixedFontSize},
+              {"EditorFontSize=", &TOpt::editorFontSize},
+              {"PrinterFontSize=", &TOpt::printerFontSize},
+              {"PrinterFixedFontSize=", &TOpt::printerFixedFontSize}};
+  for (const auto& key : keys) {
+    for (const int32_t size : {0, -3, 101, 500}) {
+      const QString line = QLatin1String(key.key) + QString::number(size);
+      EXPECT_TRUE(EnvLoad({line}, false, OwnDesktop("Fonts.Usr")));
+      EXPECT_EQ(Opt.*key.field, standard.*key.field) << line.toStdString();
+    }
+    const QString small = QLatin1String(key.key) + QStringLiteral("7");
+    EXPECT_TRUE(EnvLoad({small}, false, OwnDesktop("Fonts.Usr")));
+    EXPECT_EQ(Opt.*key.field, 7) << key.key;
+  }
+  Opt = standard;
+}
+
 // Counts read from a desktop are checked against what follows them: a
 // history, a verse list and a search trailer that claim more entries than
 // the file holds are cut to them, and none sizes anything by itself.
@@ -831,6 +862,7 @@ TEST_F(EnvLoadTest, EveryKeyIsWrittenAndReadBack) {
   main_->FLayoutReady = true;
   QStringList lines = {QStringLiteral("RunNumber=1"), QStringLiteral("DeskTop=Study")};
   int n = 0;
+  int sizes = 0;
   // Flags that choose one value of a setting among several: each is read
   // back alone, since a later one of the same setting replaces it.
   const QStringList alternatives = {QStringLiteral("FrenchVerseStyle=T"),
@@ -852,6 +884,9 @@ TEST_F(EnvLoadTest, EveryKeyIsWrittenAndReadBack) {
     } else if (key == QLatin1String("PrinterModules=")) {
       // One line per module, in their order.
       lines << key + QStringLiteral("KJV") << key + QStringLiteral("StrongsG");
+    } else if (key.endsWith(QLatin1String("FontSize="))) {
+      // A size a font dialog gives, distinct per key.
+      lines << key + QString::number(40 + ++sizes);
     } else {
       // Numbers and texts alike: a number no reset gives, distinct per key.
       lines << key + QString::number(100 + ++n);
