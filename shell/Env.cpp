@@ -212,6 +212,8 @@ struct TLoadState {
   // longer get a tab each, as they do from a desktop written before tabs.
   bool windowTabLines = false;
   QString path;  // the desktop's, for what the reader is told
+  // The modules not installed that kept windows of this desktop closed.
+  QStringList missingModules;
 };
 
 // What a line did to the load.
@@ -1940,7 +1942,8 @@ QStringList EnvSysSave() {
       if ((window->FormId == ctIMG) == pictures) out << EnvChildSave(RecordOfWindow(*window));
     }
   }
-  for (const TDesktopWindowRecord& record : UnopenedWindowRecords()) out << EnvChildSave(record);
+  for (const TDesktopWindowRecord& record : UnopenedWindowRecords())
+    out << (RecordModulesInstalled(record) ? EnvChildSave(record) : record.storedLines);
   for (QString& line : out) line = OnOneLine(line);
   return out;
 }
@@ -2071,6 +2074,47 @@ bool HoldsPaletteColours() {
   return palette(Opt.textColour[0]) && palette(Opt.backgroundColour[0]) && palette(Opt.highlightColour[0]);
 }
 
+// A window of a module that is not installed (removed, or on a folder not
+// there now) is not opened, but its record stays in the desktop as the file
+// held it, so that the window comes back once the module is installed
+// again. A record naming no module at all is not kept. The default desktop
+// is left out: it is made from the program's template, which may name a
+// module this installation never had.
+void KeepWindowOfMissingModules(TLoadState& state, const TDesktopWindowRecord& record) {
+  if (RecordModulesInstalled(record) || IsDefaultDesktop(ExtractFilePrefix(state.path))) return;
+  QStringList names;
+  for (const QString& line : record.storedLines) {
+    const bool module = line.startsWith(QLatin1String("NotePtr=")) && record.notePtr == -1;
+    const bool version =
+        line.startsWith(QLatin1String("VersionId=")) && record.versionId == -1 && record.formId != ctNTS;
+    const QString name = GetModifier(line).trimmed();
+    if ((module || version) && !name.isEmpty() && name != QLatin1String("-1")) names << name;
+  }
+  if (names.isEmpty()) return;
+  UnopenedWindowRecords().push_back(record);
+  for (const QString& name : names) {
+    if (!state.missingModules.contains(name)) state.missingModules << name;
+  }
+}
+
+void TellWindowsOfMissingModules(const TLoadState& state) {
+  if (state.missingModules.isEmpty()) return;
+  const QString text = QStringLiteral("The desktop <") + state.path +
+                       QStringLiteral("> has windows of modules that are not installed (") +
+                       state.missingModules.join(QStringLiteral(", ")) +
+                       QStringLiteral(
+                           "). They are not opened, and they stay in the desktop: once the modules "
+                           "are installed again, the next load opens them.");
+  // The start may load its desktop twice: the reader is told once.
+  static QStringList told;
+  if (told.contains(text)) {
+    StartupLog(text);
+  } else {
+    told << text;
+    SignalContinueWarning(text);
+  }
+}
+
 void FinishLoad(TMdiForm& main, const TLoadState& state) {
   // The final steps. Buttons the desktop did not name go from index 12 on;
   // a desktop written without tool bar lines gets the standard buttons.
@@ -2118,9 +2162,11 @@ bool EnvLoad(const QStringList& lines, bool merge, const QString& path) {
 
   for (qsizetype index = 0; index < lines.size(); ++index) {
     const QString& line = lines[index];
+    if (state.inRecord) state.pending.storedLines << line;
     if (line.isEmpty()) continue;
     if (line == QLatin1String("[MdiChild Form]")) {
       StartRecord(state);
+      state.pending.storedLines = QStringList{line};
       continue;
     }
     if (line == QLatin1String("[MdiChild End]")) {
@@ -2136,8 +2182,11 @@ bool EnvLoad(const QStringList& lines, bool merge, const QString& path) {
         continue;
       }
       TMdiChild* made = nullptr;
-      if (MakeTextWindow(record, &made) && made != nullptr)
-        state.callers.emplace_back(made, record.callerForm);
+      if (MakeTextWindow(record, &made)) {
+        if (made != nullptr) state.callers.emplace_back(made, record.callerForm);
+      } else {
+        KeepWindowOfMissingModules(state, record);
+      }
       continue;
     }
     if (line == QLatin1String("[KeyBoard Stack]")) {
@@ -2184,6 +2233,7 @@ bool EnvLoad(const QStringList& lines, bool merge, const QString& path) {
   }
 
   FinishLoad(main, state);
+  TellWindowsOfMissingModules(state);
   if (state.notOpened > 0 && !Platform::TerminationRequested()) {
     // The start may load its desktop twice: the reader is told once.
     static QStringList told;

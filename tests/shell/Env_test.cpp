@@ -729,6 +729,43 @@ TEST_F(EnvLoadTest, FontSizesNoFontDialogGivesAreNotFollowed) {
   Opt = standard;
 }
 
+// A window of a module that is not installed is not opened, but the desktop
+// keeps its record as it was, the module's name included, so that a save
+// loses nothing and the window comes back with the module; the reader is
+// told once. A record that names no module is not kept.
+TEST_F(EnvLoadTest, WindowsOfModulesNotInstalledStayInTheDesktop) {
+  main_->FLayoutReady = true;
+  SetTextWindowFactory([](TMdiForm&, const TDesktopWindowRecord&) { return false; });
+  const QStringList kept = {QStringLiteral("[MdiChild Form]"),
+                            QString(),
+                            QStringLiteral("FormId=ctVSN"),
+                            QStringLiteral("NoteType=ntVSN"),
+                            QStringLiteral("NotePtr=OldBible"),
+                            QStringLiteral("NoteNmbr=23146"),
+                            QStringLiteral("VersionId=OldBible"),
+                            QStringLiteral("ChildFontSize=3"),
+                            QStringLiteral("[Mdi Verse List]"),
+                            QString(),
+                            QStringLiteral("VL=1"),
+                            QStringLiteral("VL=23146"),
+                            QString(),
+                            QStringLiteral("[MdiChild End]")};
+  const QStringList junk = {QStringLiteral("[MdiChild Form]"), QStringLiteral("FormId=ctNTS"),
+                            QStringLiteral("NotePtr=-1"), QStringLiteral("[MdiChild End]")};
+  const QString desktop = OwnDesktop("Removed.Usr");
+  for (int load = 1; load <= 2; ++load) {
+    EXPECT_TRUE(EnvLoad(QStringList{QStringLiteral("RunNumber=3")} + kept + junk, false, desktop));
+    const QStringList saved = EnvSysSave();
+    const qsizetype start = saved.indexOf(QStringLiteral("NotePtr=OldBible")) - 4;
+    ASSERT_GE(start, 0) << load;
+    EXPECT_EQ(saved.mid(start, kept.size()), kept);
+    EXPECT_FALSE(saved.contains(QStringLiteral("NotePtr=-1")));
+  }
+  const QStringList boxes = folders_.errors.BoxTexts();
+  ASSERT_EQ(boxes.size(), 1) << boxes.join(u'|').toStdString();
+  EXPECT_TRUE(boxes[0].contains(QStringLiteral("not installed (OldBible)"))) << boxes[0].toStdString();
+}
+
 // Counts read from a desktop are checked against what follows them: a
 // history, a verse list and a search trailer that claim more entries than
 // the file holds are cut to them, and none sizes anything by itself.
