@@ -2097,15 +2097,9 @@ void KeepWindowOfMissingModules(TLoadState& state, const TDesktopWindowRecord& r
   }
 }
 
-void TellWindowsOfMissingModules(const TLoadState& state) {
-  if (state.missingModules.isEmpty()) return;
-  const QString text = QStringLiteral("The desktop <") + state.path +
-                       QStringLiteral("> has windows of modules that are not installed (") +
-                       state.missingModules.join(QStringLiteral(", ")) +
-                       QStringLiteral(
-                           "). They are not opened, and they stay in the desktop: once the modules "
-                           "are installed again, the next load opens them.");
-  // The start may load its desktop twice: the reader is told once.
+// The start may load its desktop twice: the reader is told once, the log
+// gets the repeats.
+void TellOnce(const QString& text) {
   static QStringList told;
   if (told.contains(text)) {
     StartupLog(text);
@@ -2113,6 +2107,24 @@ void TellWindowsOfMissingModules(const TLoadState& state) {
     told << text;
     SignalContinueWarning(text);
   }
+}
+
+// A desktop that ends inside a window's record was cut short (a disk that
+// filled, a copy stopped midway): the half record makes no window.
+QString CutShortText(const QString& path) {
+  return QStringLiteral("The desktop <") + path +
+         QStringLiteral(
+             "> ends inside the record of a window: the file was cut short, and that window "
+             "is not opened.");
+}
+
+void TellWindowsOfMissingModules(const TLoadState& state) {
+  if (state.missingModules.isEmpty()) return;
+  TellOnce(QStringLiteral("The desktop <") + state.path +
+           QStringLiteral("> has windows of modules that are not installed (") +
+           state.missingModules.join(QStringLiteral(", ")) +
+           QStringLiteral("). They are not opened, and they stay in the desktop: once the modules are "
+                          "installed again, the next load opens them."));
 }
 
 void FinishLoad(TMdiForm& main, const TLoadState& state) {
@@ -2233,6 +2245,7 @@ bool EnvLoad(const QStringList& lines, bool merge, const QString& path) {
   }
 
   FinishLoad(main, state);
+  if (state.inRecord) TellOnce(CutShortText(state.path));
   TellWindowsOfMissingModules(state);
   if (state.notOpened > 0 && !Platform::TerminationRequested()) {
     // The start may load its desktop twice: the reader is told once.

@@ -766,6 +766,23 @@ TEST_F(EnvLoadTest, WindowsOfModulesNotInstalledStayInTheDesktop) {
   EXPECT_TRUE(boxes[0].contains(QStringLiteral("not installed (OldBible)"))) << boxes[0].toStdString();
 }
 
+// A desktop cut short inside a window's record (a full disk, a copy stopped
+// midway) is told: the half record makes no window.
+TEST_F(EnvLoadTest, ADesktopCutShortInsideAWindowIsTold) {
+  std::vector<TDesktopWindowRecord>& made = RecordWindowsMade();
+  const QString desktop = OwnDesktop("CutShort.Usr");
+  const QStringList whole = {QStringLiteral("RunNumber=3"), QStringLiteral("[MdiChild Form]"),
+                             QStringLiteral("FormId=ctVSN"), QStringLiteral("[MdiChild End]")};
+  EXPECT_TRUE(EnvLoad(whole, false, desktop));
+  EXPECT_TRUE(EnvLoad(whole.mid(0, 3) << QStringLiteral("Note"), false, desktop));
+  EXPECT_EQ(made.size(), 1u);
+  EXPECT_EQ(
+      folders_.errors.BoxTexts().filter(QStringLiteral("cut short")),
+      QStringList{QStringLiteral("The desktop <") + desktop +
+                  QStringLiteral("> ends inside the record of a window: the file was cut short, and that "
+                                 "window is not opened.")});
+}
+
 // Counts read from a desktop are checked against what follows them: a
 // history, a verse list and a search trailer that claim more entries than
 // the file holds are cut to them, and none sizes anything by itself.
