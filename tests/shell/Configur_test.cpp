@@ -1,9 +1,13 @@
 #include "shell/Configur.h"
 
 #include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QScopeGuard>
+
 #include <cerrno>
 #include <utility>
 
@@ -20,6 +24,31 @@
 #include "tests/support/TestSupport.h"
 
 namespace {
+
+// A file the reader may not read, as another user's file copied from an
+// older machine is: an administrator's process reads any file, so the test
+// gives up that right for a while (this thread only).
+class ScopedNoReadOverride {
+ public:
+  ScopedNoReadOverride() {
+    header_.version = _LINUX_CAPABILITY_VERSION_3;
+    lowered_ = syscall(SYS_capget, &header_, saved_) == 0;
+    if (!lowered_) return;
+    __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
+    lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+    lowered_ = syscall(SYS_capset, &header_, lowered) == 0;
+  }
+  ~ScopedNoReadOverride() {
+    if (lowered_) (void)syscall(SYS_capset, &header_, saved_);
+  }
+  ScopedNoReadOverride(const ScopedNoReadOverride&) = delete;
+  ScopedNoReadOverride& operator=(const ScopedNoReadOverride&) = delete;
+
+ private:
+  __user_cap_header_struct header_{};
+  __user_cap_data_struct saved_[2]{};
+  bool lowered_ = false;
+};
 
 class ConfigurTest : public ::testing::Test {
  protected:
@@ -153,6 +182,31 @@ TEST_F(ConfigurTest, AFailedSaveIsReportedAndTheProgramGoesOn) {
       QStringLiteral("> (Access is denied.) Check the folder's permissions.")))
       << folders.errors.BoxTexts()[1].toStdString();
   ASSERT_TRUE(QDir().rmdir(IniFile()));
+}
+
+// A User.Ini that is there but cannot be read is never replaced by the few
+// keys a writer sets: the extra module folders and every other section stay.
+// The reader is told once; the settings take their defaults.
+TEST_F(ConfigurTest, AFileThatCannotBeReadIsNeverSavedOver) {
+  const QByteArray held = "[QelRefWk.Lst]\r\n0=/data/Bibles\r\n[Registry]\r\nScanForQelCD=0\r\n";
+  WriteIni(held);
+  const QFileDevice::Permissions permissions = QFile::permissions(IniFile());
+  ASSERT_TRUE(QFile::setPermissions(IniFile(), QFileDevice::Permissions()));
+  const auto restore = qScopeGuard([&] { QFile::setPermissions(IniFile(), permissions); });
+  {
+    ScopedNoReadOverride noOverride;
+    QFile probe(IniFile());
+    if (probe.open(QIODevice::ReadOnly)) GTEST_SKIP() << "this process reads a file it has no right to";
+    EXPECT_EQ(IniRegistryRead(QStringLiteral("ScanForQelCD")), QStringLiteral("1"));
+    SaveUserConfiguration();
+    IniRegistryWrite(QStringLiteral("LoadDefaultDesktop"), QStringLiteral("1"));
+    EXPECT_FALSE(SaveAdditionalQELDirectories({QStringLiteral("/elsewhere")}));
+  }
+  EXPECT_EQ(IniBytes(), held);
+  const QStringList boxes = folders.errors.BoxTexts();
+  ASSERT_EQ(boxes.size(), 1) << boxes.join(u'|').toStdString();
+  EXPECT_TRUE(boxes[0].contains(QStringLiteral("> could not be read (")) && boxes[0].contains(IniFile()))
+      << boxes[0].toStdString();
 }
 
 TEST_F(ConfigurTest, UserIniLogCopiesTheFileIntoTheLog) {
