@@ -21,34 +21,10 @@
 #include "platform/SystemErrors.h"
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/MessageFixture.h"
+#include "tests/support/NoReadOverride.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
-
-// A file the reader may not read, as another user's file copied from an
-// older machine is: an administrator's process reads any file, so the test
-// gives up that right for a while (this thread only).
-class ScopedNoReadOverride {
- public:
-  ScopedNoReadOverride() {
-    header_.version = _LINUX_CAPABILITY_VERSION_3;
-    lowered_ = syscall(SYS_capget, &header_, saved_) == 0;
-    if (!lowered_) return;
-    __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
-    lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
-    lowered_ = syscall(SYS_capset, &header_, lowered) == 0;
-  }
-  ~ScopedNoReadOverride() {
-    if (lowered_) (void)syscall(SYS_capset, &header_, saved_);
-  }
-  ScopedNoReadOverride(const ScopedNoReadOverride&) = delete;
-  ScopedNoReadOverride& operator=(const ScopedNoReadOverride&) = delete;
-
- private:
-  __user_cap_header_struct header_{};
-  __user_cap_data_struct saved_[2]{};
-  bool lowered_ = false;
-};
 
 class ConfigurTest : public ::testing::Test {
  protected:
@@ -194,7 +170,7 @@ TEST_F(ConfigurTest, AFileThatCannotBeReadIsNeverSavedOver) {
   ASSERT_TRUE(QFile::setPermissions(IniFile(), QFileDevice::Permissions()));
   const auto restore = qScopeGuard([&] { QFile::setPermissions(IniFile(), permissions); });
   {
-    ScopedNoReadOverride noOverride;
+    TestSupport::ScopedNoReadOverride noOverride;
     QFile probe(IniFile());
     if (probe.open(QIODevice::ReadOnly)) GTEST_SKIP() << "this process reads a file it has no right to";
     EXPECT_EQ(IniRegistryRead(QStringLiteral("ScanForQelCD")), QStringLiteral("1"));
