@@ -33,6 +33,7 @@
 #include "modules/BibleCtl.h"
 #include "modules/BibleFil.h"
 #include "modules/Common.h"
+#include "modules/DLLHT.h"
 #include "platform/PathResolver.h"
 #include "platform/TerminationSignals.h"
 #include "shell/Colours.h"
@@ -56,6 +57,9 @@ std::vector<TDesktopWindowRecord>& UnopenedWindowRecords() {
   static std::vector<TDesktopWindowRecord> records;
   return records;
 }
+
+// The highest note pointer a desktop may name by number.
+constexpr int32_t kLastNotePtr = 65535;
 
 // The tool bar's standard buttons, which every desktop has.
 constexpr int kStandardButtons = 12;
@@ -852,7 +856,13 @@ const std::vector<TDesktopKey>& DesktopKeys() {
             return out;
           },
           [](TMdiForm&, TLoadState&, const QString& line) {
-            UserVerseList.push_back(LineNumber(line));
+            // A verse, or the mark of the version the verses after it are
+            // shown in. Anything else (a damaged file) would spoil the whole
+            // list when it is shown: its line is skipped.
+            const int32_t entry = LineNumber(line);
+            if (entry < 1 || entry > kModuleSwitchBase + kLastNotePtr)
+              Signal(QStringLiteral("Env: No verse <") + QString::number(entry) + u'>');
+            UserVerseList.push_back(entry);
             UserVerseList[0] += 1;
             return TLineOutcome::Applied;
           }),
@@ -1678,7 +1688,7 @@ int32_t StrToNotePtr(uint8_t noteType, QString& line) {
   } else {
     bool ok = false;
     const int number = value.trimmed().toInt(&ok);
-    if (ok && number >= -1 && number <= 65535) result = number;
+    if (ok && number >= -1 && number <= kLastNotePtr) result = number;
   }
   if (result != -1) {
     if (BibleCtl->FindModuleType(noteType, result)) {

@@ -783,6 +783,20 @@ TEST_F(EnvLoadTest, ADesktopCutShortInsideAWindowIsTold) {
                                  "window is not opened.")});
 }
 
+// The reader's own verse list takes verses and version marks only: a
+// damaged entry (none, negative, past every mark) costs its line instead of
+// making the shown list fail as a whole.
+TEST_F(EnvLoadTest, TheUserVerseListTakesVersesAndVersionMarksOnly) {
+  main_->FLayoutReady = true;
+  const QStringList lines = {QStringLiteral("UL=-5"),    QStringLiteral("UL=1"),
+                             QStringLiteral("UL=0"),     QStringLiteral("UL=31102"),
+                             QStringLiteral("UL=31104"), QStringLiteral("UL=99999"),
+                             QStringLiteral("UL=23146")};
+  EXPECT_TRUE(EnvLoad(lines, false, OwnDesktop("List.Usr")));
+  EXPECT_EQ(UserVerseList, (TVerseListArray{4, 1, 31102, 31104, 23146}));
+  EXPECT_EQ(folders_.errors.LogLines().filter(QStringLiteral("line skipped: UL=")).size(), 3);
+}
+
 // Counts read from a desktop are checked against what follows them: a
 // history, a verse list and a search trailer that claim more entries than
 // the file holds are cut to them, and none sizes anything by itself.
