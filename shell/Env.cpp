@@ -61,6 +61,12 @@ std::vector<TDesktopWindowRecord>& UnopenedWindowRecords() {
 // The highest note pointer a desktop may name by number.
 constexpr int32_t kLastNotePtr = 65535;
 
+// A verse (0 numbers the text before the first), or the mark of the version
+// the verses after it are shown in.
+bool IsVerseListEntry(int32_t entry) {
+  return entry >= 0 && entry <= kModuleSwitchBase + kLastNotePtr;
+}
+
 // The tool bar's standard buttons, which every desktop has.
 constexpr int kStandardButtons = 12;
 // The dialogs' remembered folders (FDefaultDirectory) the desktop keeps.
@@ -860,7 +866,7 @@ const std::vector<TDesktopKey>& DesktopKeys() {
             // shown in. Anything else (a damaged file) would spoil the whole
             // list when it is shown: its line is skipped.
             const int32_t entry = LineNumber(line);
-            if (entry < 1 || entry > kModuleSwitchBase + kLastNotePtr)
+            if (!IsVerseListEntry(entry))
               Signal(QStringLiteral("Env: No verse <") + QString::number(entry) + u'>');
             UserVerseList.push_back(entry);
             UserVerseList[0] += 1;
@@ -1533,6 +1539,21 @@ bool ApplyRecordFlag(TLoadState& state, const QString& line) {
   return true;
 }
 
+// Entries of a damaged file that are neither (negative, past every mark)
+// go, with the count: one would make the shown list fail as a whole. What
+// follows the counted entries (a search window's second part) stays.
+void DropWhatIsNoVerse(TVerseListArray& list) {
+  const auto end = list.begin() + 1 + list[0];
+  if (std::all_of(list.begin() + 1, end, IsVerseListEntry)) return;
+  TVerseListArray kept{0};
+  std::copy_if(list.begin() + 1, end, std::back_inserter(kept), IsVerseListEntry);
+  StartupLog(QStringLiteral("Env: verse list entries that are no verse dropped: ") +
+             QString::number(list[0] - static_cast<int32_t>(kept.size() - 1)));
+  kept[0] = static_cast<int32_t>(kept.size()) - 1;
+  kept.insert(kept.end(), end, list.end());
+  list = kept;
+}
+
 // The count at the head of a record's verse list, and for a search window
 // the length of its second part, are checked against the entries that
 // follow them; counts beyond them are cut back (and logged).
@@ -1548,6 +1569,7 @@ void CheckVerseListCounts(TDesktopWindowRecord& w) {
                QStringLiteral(" cut to ") + QString::number(std::max(entries, 0)));
     list[0] = std::clamp(list[0], 0, entries);
   }
+  DropWhatIsNoVerse(list);
   const auto trailer = static_cast<size_t>(list[0]) + 1;
   if (w.formId != ctSCH || trailer >= list.size()) return;
   const auto values = static_cast<int32_t>(list.size() - trailer) - 1;

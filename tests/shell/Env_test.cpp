@@ -784,7 +784,7 @@ TEST_F(EnvLoadTest, ADesktopCutShortInsideAWindowIsTold) {
 }
 
 // The reader's own verse list takes verses and version marks only: a
-// damaged entry (none, negative, past every mark) costs its line instead of
+// damaged entry (negative, past every mark) costs its line instead of
 // making the shown list fail as a whole.
 TEST_F(EnvLoadTest, TheUserVerseListTakesVersesAndVersionMarksOnly) {
   main_->FLayoutReady = true;
@@ -793,8 +793,18 @@ TEST_F(EnvLoadTest, TheUserVerseListTakesVersesAndVersionMarksOnly) {
                              QStringLiteral("UL=31104"), QStringLiteral("UL=99999"),
                              QStringLiteral("UL=23146")};
   EXPECT_TRUE(EnvLoad(lines, false, OwnDesktop("List.Usr")));
-  EXPECT_EQ(UserVerseList, (TVerseListArray{4, 1, 31102, 31104, 23146}));
-  EXPECT_EQ(folders_.errors.LogLines().filter(QStringLiteral("line skipped: UL=")).size(), 3);
+  EXPECT_EQ(UserVerseList, (TVerseListArray{5, 1, 0, 31102, 31104, 23146}));
+  EXPECT_EQ(folders_.errors.LogLines().filter(QStringLiteral("line skipped: UL=")).size(), 2);
+
+  // A window's list the same, its search trailer kept.
+  std::vector<TDesktopWindowRecord>& made = RecordWindowsMade();
+  EXPECT_TRUE(EnvLoad({QStringLiteral("[MdiChild Form]"), QStringLiteral("FormId=ctSCH"),
+                       QStringLiteral("[Mdi Verse List]"), QStringLiteral("VL=4"), QStringLiteral("VL=-5"),
+                       QStringLiteral("VL=10"), QStringLiteral("VL=99999"), QStringLiteral("VL=0"),
+                       QStringLiteral("VL=1"), QStringLiteral("VL=7"), QStringLiteral("[MdiChild End]")},
+                      false, OwnDesktop("List.Usr")));
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_EQ(made[0].verseList, (TVerseListArray{2, 10, 0, 1, 7}));
 }
 
 // Counts read from a desktop are checked against what follows them: a
