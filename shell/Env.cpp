@@ -2143,6 +2143,15 @@ void TellOnce(const QString& text) {
 
 // A desktop that ends inside a window's record was cut short (a disk that
 // filled, a copy stopped midway): the half record makes no window.
+// A record begun before the one before it ended: the file is damaged there,
+// and the unended record makes no window.
+QString UnendedRecordText(const QString& path) {
+  return QStringLiteral("The desktop <") + path +
+         QStringLiteral(
+             "> holds the record of a window that does not end before the next one begins: the file is "
+             "damaged there, and that window is not opened.");
+}
+
 QString CutShortText(const QString& path) {
   return QStringLiteral("The desktop <") + path +
          QStringLiteral(
@@ -2209,6 +2218,7 @@ bool EnvLoad(const QStringList& lines, bool merge, const QString& path) {
     if (state.inRecord) state.pending.storedLines << line;
     if (line.isEmpty()) continue;
     if (line == QLatin1String("[MdiChild Form]")) {
+      if (state.inRecord) TellOnce(UnendedRecordText(state.path));
       StartRecord(state);
       state.pending.storedLines = QStringList{line};
       continue;

@@ -767,7 +767,7 @@ TEST_F(EnvLoadTest, WindowsOfModulesNotInstalledStayInTheDesktop) {
 }
 
 // A desktop cut short inside a window's record (a full disk, a copy stopped
-// midway) is told: the half record makes no window.
+// midway), or damaged inside one, is told: the half record makes no window.
 TEST_F(EnvLoadTest, ADesktopCutShortInsideAWindowIsTold) {
   std::vector<TDesktopWindowRecord>& made = RecordWindowsMade();
   const QString desktop = OwnDesktop("CutShort.Usr");
@@ -781,6 +781,16 @@ TEST_F(EnvLoadTest, ADesktopCutShortInsideAWindowIsTold) {
       QStringList{QStringLiteral("The desktop <") + desktop +
                   QStringLiteral("> ends inside the record of a window: the file was cut short, and that "
                                  "window is not opened.")});
+
+  // A record that does not end before the next begins is told the same way.
+  EXPECT_TRUE(EnvLoad(
+      {QStringLiteral("[MdiChild Form]"), QStringLiteral("FormId=ctVSN"), QStringLiteral("[MdiChild Form]"),
+       QStringLiteral("FormId=ctNTS"), QStringLiteral("[MdiChild End]")},
+      false, desktop));
+  ASSERT_EQ(made.size(), 2u);
+  EXPECT_EQ(made[1].formId, ctNTS);
+  EXPECT_EQ(
+      folders_.errors.BoxTexts().filter(QStringLiteral("does not end before the next one begins")).size(), 1);
 }
 
 // The reader's own verse list takes verses and version marks only: a
