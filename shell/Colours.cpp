@@ -1,6 +1,7 @@
 #include "shell/Colours.h"
 
 #include <array>
+#include <limits>
 
 #include "core/IoLib.h"
 #include "core/QelTypes.h"
@@ -33,14 +34,17 @@ int32_t ImportColour(const QString& text) {
   QString normal = text;
   normal.replace(QLatin1Char('.'), QLatin1Char(' '));
   const QStringList parts = normal.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-  int32_t value = 0;
+  // Counted wide: a damaged file's numbers may pass the range of a colour,
+  // which is then not understood rather than wrapped into another.
+  int64_t value = 0;
   for (qsizetype i = 0; i < std::min<qsizetype>(parts.size(), 3); ++i) {
     bool ok = false;
     const int number = parts[i].toInt(&ok);
-    if (!ok) Signal(QStringLiteral("Colours:ImportColour - Invalid colour <") + text + QStringLiteral(">"));
     value = value * 256 + number;
+    if (!ok || value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
+      Signal(QStringLiteral("Colours:ImportColour - Invalid colour <") + text + QStringLiteral(">"));
   }
-  return value;
+  return static_cast<int32_t>(value);
 }
 
 QString ExportColour(int32_t colour) {

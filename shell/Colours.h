@@ -21,8 +21,8 @@ void GetDefaultColours(int32_t& text, int32_t& highlight, int32_t& background, i
 void SetDefaultColours();
 
 // "a.b.c" (blanks also separate): value = (a * 256 + b) * 256 + c, reading
-// stops at the first missing number. A number that is not one raises
-// SystemError.
+// stops at the first missing number. A number that is not one, or a value
+// beyond a 32-bit colour, raises SystemError.
 int32_t ImportColour(const QString& text);
 // The three low bytes as signed remainders, most significant first, so that
 // a negative system colour reads back to the same value.

@@ -65,12 +65,46 @@ std::unique_ptr<TUserIni> TMemIniFileCreate(const QString& fileName, const QStri
   QStringList lines;
   // Taken as stored: the typography of LoadFromFile would turn an apostrophe
   // or "--" in a folder name into other characters and break the path.
-  if (LoadFromFileEx(lines, fileName)) file->SetLines(lines);
+  if (LoadFromFileEx(lines, fileName)) {
+    file->SetLines(lines);
+  } else if (File_Exists(fileName)) {
+    QString problem;
+    (void)LoadFromFile(lines, fileName, problem);
+    file->unreadable = problem.isEmpty() ? QStringLiteral("The file could not be read.") : problem;
+  }
   return file;
 }
 
+namespace {
+
+// A configuration file that could not be read is never saved over: the
+// reader is told once in the run, the log gets the repeats.
+bool LeftUnread(const TUserIni& file) {
+  if (file.unreadable.isEmpty()) return false;
+  static QStringList told;
+  const QString text = QStringLiteral("Configur.") + file.caller +
+                       QStringLiteral(". The configuration file <") + file.fileName +
+                       QStringLiteral("> could not be read (") + file.unreadable +
+                       QStringLiteral(
+                           "). It is left as it is, and the settings it holds take their "
+                           "defaults until it can be read.");
+  if (told.contains(file.fileName)) {
+    StartupLog(text);
+  } else {
+    told << file.fileName;
+    SignalContinue(text);
+  }
+  return true;
+}
+
+}  // namespace
+
 bool TMemIniFileSave(std::unique_ptr<TUserIni>& file) {
   if (!file) return false;
+  if (LeftUnread(*file)) {
+    file.reset();
+    return false;
+  }
   const QStringList lines = file->Lines();
   const QString name = file->fileName;
   file.reset();
@@ -142,6 +176,7 @@ void SaveUserConfiguration() {
   (void)ini->WriteBool(kConfigure, QStringLiteral("DoNotShowSplashMenu"), DoNotShowSplashMenu);
   (void)ini->WriteBool(kConfigure, QStringLiteral("DoNotShowTutorialMenu"), DoNotShowTutorialMenu);
   (void)ini->WriteBool(kConfigure, QStringLiteral("LegacyMdiApplication"), LegacyMdiApplication);
+  if (LeftUnread(*ini)) return;
   // The safe save reports nothing itself here: this unit's report says what
   // the user can do about it.
   const QStringList lines = ini->Lines();

@@ -40,6 +40,10 @@ class TUserIni : public Platform::TMemIniFile {
  public:
   QString fileName;
   QString caller;
+  // The file is there but could not be read (another user's file, a disk
+  // error): the lines are empty, and saving them would put an empty file in
+  // the place of the reader's settings.
+  QString unreadable;  // the system's reason; empty when the file was read or is missing
 };
 
 // Loads the file (a missing one gives an empty file). The lines are taken as
@@ -47,7 +51,8 @@ class TUserIni : public Platform::TMemIniFile {
 // folder name with an apostrophe or "--" comes back as it was written.
 std::unique_ptr<TUserIni> TMemIniFileCreate(const QString& fileName, const QString& caller);
 // Saves the lines safely under the file's own name and frees it. False (and
-// the file freed all the same) when the save failed.
+// the file freed all the same) when the save failed, or when the file could
+// not be read: it is then left as it is and the reader is told once.
 [[nodiscard]] bool TMemIniFileSave(std::unique_ptr<TUserIni>& file);
 void TMemIniFileFree(std::unique_ptr<TUserIni>& file);
 

@@ -28,10 +28,12 @@
 #include "core/WinSysGui.h"
 #include "display/Jaws.h"
 #include "display/MdiCTL.h"
+#include "display/RichBoxModel.h"
 #include "display/Tiling.h"
 #include "modules/BibleCtl.h"
 #include "modules/BibleFil.h"
 #include "modules/Common.h"
+#include "modules/DLLHT.h"
 #include "platform/PathResolver.h"
 #include "platform/TerminationSignals.h"
 #include "shell/Colours.h"
@@ -54,6 +56,15 @@ namespace {
 std::vector<TDesktopWindowRecord>& UnopenedWindowRecords() {
   static std::vector<TDesktopWindowRecord> records;
   return records;
+}
+
+// The highest note pointer a desktop may name by number.
+constexpr int32_t kLastNotePtr = 65535;
+
+// A verse (0 numbers the text before the first), or the mark of the version
+// the verses after it are shown in.
+bool IsVerseListEntry(int32_t entry) {
+  return entry >= 0 && entry <= kModuleSwitchBase + kLastNotePtr;
 }
 
 // The tool bar's standard buttons, which every desktop has.
@@ -90,9 +101,6 @@ const std::set<QString> kAcceptedKeywords = {
     QStringLiteral("ControlParm="),
     QStringLiteral("MdiCustomCascadeLeft="),
     QStringLiteral("MdiCustomCascadeWidth="),
-    QStringLiteral("FloatingBackgroundColour="),
-    QStringLiteral("FloatingTextColour="),
-    QStringLiteral("FloatingHighlightColour="),
     QStringLiteral("StandardFontCharSet="),
     QStringLiteral("FontCharSet="),
     QStringLiteral("FixedFontCharSet="),
@@ -214,6 +222,8 @@ struct TLoadState {
   // longer get a tab each, as they do from a desktop written before tabs.
   bool windowTabLines = false;
   QString path;  // the desktop's, for what the reader is told
+  // The modules not installed that kept windows of this desktop closed.
+  QStringList missingModules;
 };
 
 // What a line did to the load.
@@ -473,6 +483,16 @@ int32_t LineNumber(const QString& line) {
 }
 TLineOutcome Accepted(TMdiForm&, TLoadState&, const QString&) {
   return TLineOutcome::Applied;
+}
+
+// A font size of a damaged or hand-made desktop that no font dialog gives
+// (none, or hundreds of points: menus of one giant letter that cannot be
+// reached to put it right) costs its line, as a bad number does.
+int32_t FontSizeOfLine(const QString& line) {
+  const int32_t size = LineNumber(line);
+  if (size < 1 || size > kTextSizeMaximum)
+    Signal(QStringLiteral("Env: No font size <") + QString::number(size) + u'>');
+  return size;
 }
 
 TLineOutcome ReadTiling(TMdiForm& main, TLoadState&, const QString& line) {
@@ -842,7 +862,13 @@ const std::vector<TDesktopKey>& DesktopKeys() {
             return out;
           },
           [](TMdiForm&, TLoadState&, const QString& line) {
-            UserVerseList.push_back(LineNumber(line));
+            // A verse, or the mark of the version the verses after it are
+            // shown in. Anything else (a damaged file) would spoil the whole
+            // list when it is shown: its line is skipped.
+            const int32_t entry = LineNumber(line);
+            if (!IsVerseListEntry(entry))
+              Signal(QStringLiteral("Env: No verse <") + QString::number(entry) + u'>');
+            UserVerseList.push_back(entry);
             UserVerseList[0] += 1;
             return TLineOutcome::Applied;
           }),
@@ -927,6 +953,23 @@ const std::vector<TDesktopKey>& DesktopKeys() {
             return ReadColours(Opt.highlightColour, state, line,
                                main.FLayoutReady ? TLineOutcome::Applied : TLineOutcome::StopLoad);
           }),
+      // Older versions kept the floating windows' colours on lines of their
+      // own: they are element 7 of the three arrays.
+      OwnKey("FloatingTextColour=", G::Printer, nullptr,
+             [](TMdiForm&, TLoadState&, const QString& line) {
+               Opt.textColour[wcFloatingWindow] = LineNumber(line);
+               return TLineOutcome::Applied;
+             }),
+      OwnKey("FloatingBackgroundColour=", G::Printer, nullptr,
+             [](TMdiForm&, TLoadState&, const QString& line) {
+               Opt.backgroundColour[wcFloatingWindow] = LineNumber(line);
+               return TLineOutcome::Applied;
+             }),
+      OwnKey("FloatingHighlightColour=", G::Printer, nullptr,
+             [](TMdiForm&, TLoadState&, const QString& line) {
+               Opt.highlightColour[wcFloatingWindow] = LineNumber(line);
+               return TLineOutcome::Applied;
+             }),
       {"AdvancedShowPassageStyle=T", F::Flag, &TMdiForm::FAdvancedShowPassageStyle, G::Printer, 1, 0},
       {"UseUSSpellings=T", F::Flag, &TOpt::useUSSpellings, G::Printer, 1, 0},
       {"SmartMouseMove=F", F::Flag, &TMdiForm::FSmartMouseMove, G::Printer, 0, 1},
@@ -971,8 +1014,24 @@ const std::vector<TDesktopKey>& DesktopKeys() {
        R::UnknownNameIsZero,
        &kPrinterOutputNames},
       {"PrinterFontName=", F::Text, &TOpt::printerFontName, G::Printer},
-      {"PrinterFontSize=", F::Number, &TOpt::printerFontSize, G::Printer},
-      {"PrinterFixedFontSize=", F::Number, &TOpt::printerFixedFontSize, G::Printer},
+      {"PrinterFontSize=",
+       F::Number,
+       &TOpt::printerFontSize,
+       G::Printer,
+       0,
+       {},
+       S::None,
+       1,
+       kTextSizeMaximum},
+      {"PrinterFixedFontSize=",
+       F::Number,
+       &TOpt::printerFixedFontSize,
+       G::Printer,
+       0,
+       {},
+       S::None,
+       1,
+       kTextSizeMaximum},
       {"PrinterFixedFontName=",
        F::Text,
        &TOpt::printerFixedFontName,
@@ -1003,7 +1062,7 @@ const std::vector<TDesktopKey>& DesktopKeys() {
           "StandardFontSize=", G::Printer,
           [](TMdiForm&, const QString& key) { return Line(key, Opt.standardFontSize); },
           [](TMdiForm&, TLoadState&, const QString& line) {
-            const int32_t size = LineNumber(line);
+            const int32_t size = FontSizeOfLine(line);
             if (!Opt.standardFontChosen) Opt.standardFontSize = size;
             return TLineOutcome::Applied;
           }),
@@ -1011,7 +1070,7 @@ const std::vector<TDesktopKey>& DesktopKeys() {
           "FloatingWindowFontSize=", G::Printer,
           [](TMdiForm&, const QString& key) { return Line(key, Opt.floatingWindowFontSize); },
           [](TMdiForm&, TLoadState&, const QString& line) {
-            const int32_t size = LineNumber(line);
+            const int32_t size = FontSizeOfLine(line);
             if (!Opt.standardFontChosen) Opt.floatingWindowFontSize = size;
             return TLineOutcome::Applied;
           }),
@@ -1040,7 +1099,7 @@ const std::vector<TDesktopKey>& DesktopKeys() {
           "FixedFontSize=", G::Printer,
           [](TMdiForm&, const QString& key) { return Line(key, Opt.fixedFontSize); },
           [](TMdiForm&, TLoadState&, const QString& line) {
-            Opt.fixedFontSize = LineNumber(line);
+            Opt.fixedFontSize = FontSizeOfLine(line);
             return TLineOutcome::Applied;
           }),
       OwnKey(
@@ -1073,7 +1132,7 @@ const std::vector<TDesktopKey>& DesktopKeys() {
        kMin,
        kMax,
        R::CourierNew},
-      {"EditorFontSize=", F::Number, &TOpt::editorFontSize, G::Editor},
+      {"EditorFontSize=", F::Number, &TOpt::editorFontSize, G::Editor, 0, {}, S::None, 1, kTextSizeMaximum},
       {"EditorTabSize=", F::Number, &TOpt::editorTabSize, G::Editor},
       {"EditorMaximumMemoLines=", F::Number, &TOpt::editorMaximumMemoLines, G::Editor},
       {"EditorEnglishGrammarCheck=T", F::Flag, InEditor<&TEditorSettings::FEditorEnglishGrammarCheck>,
@@ -1480,6 +1539,21 @@ bool ApplyRecordFlag(TLoadState& state, const QString& line) {
   return true;
 }
 
+// Entries of a damaged file that are neither (negative, past every mark)
+// go, with the count: one would make the shown list fail as a whole. What
+// follows the counted entries (a search window's second part) stays.
+void DropWhatIsNoVerse(TVerseListArray& list) {
+  const auto end = list.begin() + 1 + list[0];
+  if (std::all_of(list.begin() + 1, end, IsVerseListEntry)) return;
+  TVerseListArray kept{0};
+  std::copy_if(list.begin() + 1, end, std::back_inserter(kept), IsVerseListEntry);
+  StartupLog(QStringLiteral("Env: verse list entries that are no verse dropped: ") +
+             QString::number(list[0] - static_cast<int32_t>(kept.size() - 1)));
+  kept[0] = static_cast<int32_t>(kept.size()) - 1;
+  kept.insert(kept.end(), end, list.end());
+  list = kept;
+}
+
 // The count at the head of a record's verse list, and for a search window
 // the length of its second part, are checked against the entries that
 // follow them; counts beyond them are cut back (and logged).
@@ -1495,6 +1569,7 @@ void CheckVerseListCounts(TDesktopWindowRecord& w) {
                QStringLiteral(" cut to ") + QString::number(std::max(entries, 0)));
     list[0] = std::clamp(list[0], 0, entries);
   }
+  DropWhatIsNoVerse(list);
   const auto trailer = static_cast<size_t>(list[0]) + 1;
   if (w.formId != ctSCH || trailer >= list.size()) return;
   const auto values = static_cast<int32_t>(list.size() - trailer) - 1;
@@ -1635,7 +1710,7 @@ int32_t StrToNotePtr(uint8_t noteType, QString& line) {
   } else {
     bool ok = false;
     const int number = value.trimmed().toInt(&ok);
-    if (ok && number >= -1 && number <= 65535) result = number;
+    if (ok && number >= -1 && number <= kLastNotePtr) result = number;
   }
   if (result != -1) {
     if (BibleCtl->FindModuleType(noteType, result)) {
@@ -1899,7 +1974,8 @@ QStringList EnvSysSave() {
       if ((window->FormId == ctIMG) == pictures) out << EnvChildSave(RecordOfWindow(*window));
     }
   }
-  for (const TDesktopWindowRecord& record : UnopenedWindowRecords()) out << EnvChildSave(record);
+  for (const TDesktopWindowRecord& record : UnopenedWindowRecords())
+    out << (RecordModulesInstalled(record) ? EnvChildSave(record) : record.storedLines);
   for (QString& line : out) line = OnOneLine(line);
   return out;
 }
@@ -2022,6 +2098,76 @@ bool ApplyFlagLine(TLoadState& state, const QString& line) {
 }
 
 // The final steps, after the last line.
+// Older versions stored colours as numbers of a small palette (0 to 36);
+// read as colours they are black or nearly so, text unreadable on its
+// background.
+bool HoldsPaletteColours() {
+  const auto palette = [](int32_t colour) { return colour >= 0 && colour <= 36; };
+  return palette(Opt.textColour[0]) && palette(Opt.backgroundColour[0]) && palette(Opt.highlightColour[0]);
+}
+
+// A window of a module that is not installed (removed, or on a folder not
+// there now) is not opened, but its record stays in the desktop as the file
+// held it, so that the window comes back once the module is installed
+// again. A record naming no module at all is not kept. The default desktop
+// is left out: it is made from the program's template, which may name a
+// module this installation never had.
+void KeepWindowOfMissingModules(TLoadState& state, const TDesktopWindowRecord& record) {
+  if (RecordModulesInstalled(record) || IsDefaultDesktop(ExtractFilePrefix(state.path))) return;
+  QStringList names;
+  for (const QString& line : record.storedLines) {
+    const bool module = line.startsWith(QLatin1String("NotePtr=")) && record.notePtr == -1;
+    const bool version =
+        line.startsWith(QLatin1String("VersionId=")) && record.versionId == -1 && record.formId != ctNTS;
+    const QString name = GetModifier(line).trimmed();
+    if ((module || version) && !name.isEmpty() && name != QLatin1String("-1")) names << name;
+  }
+  if (names.isEmpty()) return;
+  UnopenedWindowRecords().push_back(record);
+  for (const QString& name : names) {
+    if (!state.missingModules.contains(name)) state.missingModules << name;
+  }
+}
+
+// The start may load its desktop twice: the reader is told once, the log
+// gets the repeats.
+void TellOnce(const QString& text) {
+  static QStringList told;
+  if (told.contains(text)) {
+    StartupLog(text);
+  } else {
+    told << text;
+    SignalContinueWarning(text);
+  }
+}
+
+// A desktop that ends inside a window's record was cut short (a disk that
+// filled, a copy stopped midway): the half record makes no window.
+// A record begun before the one before it ended: the file is damaged there,
+// and the unended record makes no window.
+QString UnendedRecordText(const QString& path) {
+  return QStringLiteral("The desktop <") + path +
+         QStringLiteral(
+             "> holds the record of a window that does not end before the next one begins: the file is "
+             "damaged there, and that window is not opened.");
+}
+
+QString CutShortText(const QString& path) {
+  return QStringLiteral("The desktop <") + path +
+         QStringLiteral(
+             "> ends inside the record of a window: the file was cut short, and that window "
+             "is not opened.");
+}
+
+void TellWindowsOfMissingModules(const TLoadState& state) {
+  if (state.missingModules.isEmpty()) return;
+  TellOnce(QStringLiteral("The desktop <") + state.path +
+           QStringLiteral("> has windows of modules that are not installed (") +
+           state.missingModules.join(QStringLiteral(", ")) +
+           QStringLiteral("). They are not opened, and they stay in the desktop: once the modules are "
+                          "installed again, the next load opens them."));
+}
+
 void FinishLoad(TMdiForm& main, const TLoadState& state) {
   // The final steps. Buttons the desktop did not name go from index 12 on;
   // a desktop written without tool bar lines gets the standard buttons.
@@ -2038,6 +2184,7 @@ void FinishLoad(TMdiForm& main, const TLoadState& state) {
       for (int32_t n = 0; BibleCtl->FindModuleType(type, n); ++n) BibleCtl->SetModuleSelected(true);
     }
   }
+  if (HoldsPaletteColours()) SetDefaultColours();
   if (main.FEditor.FEditorWidth == 0 || main.FEditor.FEditorHeight == 0) {
     main.FEditor.FEditorWidth = main.width();
     main.FEditor.FEditorHeight = main.height();
@@ -2068,9 +2215,12 @@ bool EnvLoad(const QStringList& lines, bool merge, const QString& path) {
 
   for (qsizetype index = 0; index < lines.size(); ++index) {
     const QString& line = lines[index];
+    if (state.inRecord) state.pending.storedLines << line;
     if (line.isEmpty()) continue;
     if (line == QLatin1String("[MdiChild Form]")) {
+      if (state.inRecord) TellOnce(UnendedRecordText(state.path));
       StartRecord(state);
+      state.pending.storedLines = QStringList{line};
       continue;
     }
     if (line == QLatin1String("[MdiChild End]")) {
@@ -2086,8 +2236,11 @@ bool EnvLoad(const QStringList& lines, bool merge, const QString& path) {
         continue;
       }
       TMdiChild* made = nullptr;
-      if (MakeTextWindow(record, &made) && made != nullptr)
-        state.callers.emplace_back(made, record.callerForm);
+      if (MakeTextWindow(record, &made)) {
+        if (made != nullptr) state.callers.emplace_back(made, record.callerForm);
+      } else {
+        KeepWindowOfMissingModules(state, record);
+      }
       continue;
     }
     if (line == QLatin1String("[KeyBoard Stack]")) {
@@ -2134,6 +2287,8 @@ bool EnvLoad(const QStringList& lines, bool merge, const QString& path) {
   }
 
   FinishLoad(main, state);
+  if (state.inRecord) TellOnce(CutShortText(state.path));
+  TellWindowsOfMissingModules(state);
   if (state.notOpened > 0 && !Platform::TerminationRequested()) {
     // The start may load its desktop twice: the reader is told once.
     static QStringList told;

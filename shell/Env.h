@@ -25,7 +25,9 @@
 #include "core/QelTypes.h"
 
 // The most text windows a desktop load opens; the records beyond stay in the
-// desktop unopened, and the reader is told.
+// desktop unopened, and the reader is told. So do the windows of modules
+// that are not installed (except in the default desktop), written back as
+// the file held them.
 inline constexpr int kMostWindowsOnLoad = 32;
 
 // Drops the records a load left unopened: they belong to the main window

@@ -125,9 +125,9 @@ constexpr int kBringToFrontChildInterval = 100;
 // The maker's web address shown in the status area.
 const QString kWebAddress = QStringLiteral("www.lumverabible.org");
 
-// Whether the modules a desktop's window record shows are installed: its
-// module and, for the passage, search and cross-reference windows, its
-// Bible version (a name the catalogue does not know was read as -1).
+}  // namespace
+
+// A name the catalogue does not know was read as -1.
 bool RecordModulesInstalled(const TDesktopWindowRecord& record) {
   switch (record.formId) {
     case ctXRF:
@@ -140,8 +140,6 @@ bool RecordModulesInstalled(const TDesktopWindowRecord& record) {
       return true;
   }
 }
-
-}  // namespace
 
 TMdiForm* MdiFormWindow() {
   return theMainWindow;

@@ -73,6 +73,10 @@ struct TDesktopWindowRecord {
   QString searchText;
   int32_t xrefVerseNo = 0;
   std::vector<TState> noteStack;  // oldest first, as the window keeps it
+  // The record's lines as the desktop held them, from "[MdiChild Form]" to
+  // "[MdiChild End]"; a window of a module that is not installed is written
+  // back from them, its module's name included.
+  QStringList storedLines;
 };
 
 class TMdiForm : public QMainWindow, public TMdiLink, public TStartupWindow, public TShutdownWindow {
@@ -378,6 +382,9 @@ using TTextWindowFactory = std::function<bool(TMdiForm& main, const TDesktopWind
 void SetTextWindowFactory(TTextWindowFactory factory);
 // The window made is handed back through `made` (null from a factory).
 bool MakeTextWindow(const TDesktopWindowRecord& record, TMdiChild** made = nullptr);
+// Whether the modules a record shows are installed: its module and, for the
+// passage, search and cross-reference windows, its Bible version.
+bool RecordModulesInstalled(const TDesktopWindowRecord& record);
 // The record that brings the window back as it is now: its module, its
 // verse or note, its place and its history. Top is relative to the child
 // area, left and width without the Quick Study panel's scaling.

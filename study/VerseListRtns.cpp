@@ -237,6 +237,18 @@ bool VLGet(const QString& fileName, bool append, QString* title) {
 bool VLPut(const QString& fileName, bool append, const TVerseListArray& list, const QString& title) {
   const QString target = CreateValidFileName(fileName);
   QStringList lines = append ? ExistingLines(target) : QStringList();
+  // A list there that cannot be read (another user's file, a disk error) is
+  // not replaced by the verses that were to follow it.
+  if (append && lines.isEmpty() && File_Exists(target) && FileLength(target) > 0) {
+    QString problem;
+    QStringList unread;
+    if (!LoadFromFile(unread, target, problem)) {
+      SignalContinue(QStringLiteral("VerseList: The verse list <") + target +
+                     QStringLiteral("> could not be read (") + problem +
+                     QStringLiteral("). Nothing was added to it, so that the verses it holds are kept."));
+      return false;
+    }
+  }
   lines += BuildVerseList(title, list, Opt.printerLineSize);
   // The save reports a file it cannot write.
   return SaveToFile(lines, target, true);

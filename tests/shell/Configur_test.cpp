@@ -1,9 +1,13 @@
 #include "shell/Configur.h"
 
 #include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QScopeGuard>
+
 #include <cerrno>
 #include <utility>
 
@@ -17,6 +21,7 @@
 #include "platform/SystemErrors.h"
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/MessageFixture.h"
+#include "tests/support/NoReadOverride.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -153,6 +158,31 @@ TEST_F(ConfigurTest, AFailedSaveIsReportedAndTheProgramGoesOn) {
       QStringLiteral("> (Access is denied.) Check the folder's permissions.")))
       << folders.errors.BoxTexts()[1].toStdString();
   ASSERT_TRUE(QDir().rmdir(IniFile()));
+}
+
+// A User.Ini that is there but cannot be read is never replaced by the few
+// keys a writer sets: the extra module folders and every other section stay.
+// The reader is told once; the settings take their defaults.
+TEST_F(ConfigurTest, AFileThatCannotBeReadIsNeverSavedOver) {
+  const QByteArray held = "[QelRefWk.Lst]\r\n0=/data/Bibles\r\n[Registry]\r\nScanForQelCD=0\r\n";
+  WriteIni(held);
+  const QFileDevice::Permissions permissions = QFile::permissions(IniFile());
+  ASSERT_TRUE(QFile::setPermissions(IniFile(), QFileDevice::Permissions()));
+  const auto restore = qScopeGuard([&] { QFile::setPermissions(IniFile(), permissions); });
+  {
+    TestSupport::ScopedNoReadOverride noOverride;
+    QFile probe(IniFile());
+    if (probe.open(QIODevice::ReadOnly)) GTEST_SKIP() << "this process reads a file it has no right to";
+    EXPECT_EQ(IniRegistryRead(QStringLiteral("ScanForQelCD")), QStringLiteral("1"));
+    SaveUserConfiguration();
+    IniRegistryWrite(QStringLiteral("LoadDefaultDesktop"), QStringLiteral("1"));
+    EXPECT_FALSE(SaveAdditionalQELDirectories({QStringLiteral("/elsewhere")}));
+  }
+  EXPECT_EQ(IniBytes(), held);
+  const QStringList boxes = folders.errors.BoxTexts();
+  ASSERT_EQ(boxes.size(), 1) << boxes.join(u'|').toStdString();
+  EXPECT_TRUE(boxes[0].contains(QStringLiteral("> could not be read (")) && boxes[0].contains(IniFile()))
+      << boxes[0].toStdString();
 }
 
 TEST_F(ConfigurTest, UserIniLogCopiesTheFileIntoTheLog) {

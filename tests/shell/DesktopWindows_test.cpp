@@ -232,9 +232,9 @@ TEST_F(DesktopWindows, SevenWindowsOfEveryKindComeBackFromTheirDesktopAsTheyWere
 
 }  // namespace
 
-// A desktop saved with a Bible that is no longer installed (or a default
-// desktop naming one the installation lacks): that window is left out
-// without a word and the rest of the desktop opens.
+// The default desktop naming a Bible the installation lacks (its template
+// may): that window is left out without a word and the rest of the desktop
+// opens. A desktop of the reader's own keeps such a window (Env_test).
 TEST_F(DesktopWindows, AWindowOfAModuleNotInstalledIsLeftOutAndTheRestOpens) {
   auto [path, lines, record] = StartAndSaveDesktopOfOneWindow();
   ASSERT_FALSE(record.isEmpty());

@@ -613,6 +613,44 @@ TEST_F(EnvLoadTest, AColourNotUnderstoodIsShownOnceAndChangesNoColour) {
   EXPECT_TRUE(folders_.errors.BoxTexts().isEmpty()) << folders_.errors.BoxTexts().join(u'|').toStdString();
 }
 
+// Colours as older versions and damaged files hold them: palette numbers
+// (0 to 36) that would paint black on black, the floating window's colours
+// on lines of their own, and numbers too large for a colour.
+TEST_F(EnvLoadTest, ColoursOfOlderAndDamagedDesktops) {
+  main_->FLayoutReady = true;
+  SetDefaultColours();
+  const TOpt defaults = Opt;
+  const QStringList palette = {QStringLiteral("TextColour=0 0 0 0 0 0 0 0 0 0"),
+                               QStringLiteral("BackgroundColour=15 15 15 15 15 15 15 15 15 15"),
+                               QStringLiteral("HighlightColour=14 14 14 14 14 14 14 14 14 14")};
+  EXPECT_TRUE(EnvLoad(palette, false, OwnDesktop("Palette.Usr")));
+  EXPECT_EQ(Opt.textColour, defaults.textColour);
+  EXPECT_EQ(Opt.backgroundColour, defaults.backgroundColour);
+  EXPECT_EQ(Opt.highlightColour, defaults.highlightColour);
+
+  // Element 7 is the floating windows' colour.
+  EXPECT_TRUE(
+      EnvLoad({QStringLiteral("FloatingBackgroundColour=12632256"), QStringLiteral("FloatingTextColour=128"),
+               QStringLiteral("FloatingHighlightColour=65280")},
+              false, OwnDesktop("Floating.Usr")));
+  EXPECT_EQ(Opt.backgroundColour[7], 12632256);
+  EXPECT_EQ(Opt.textColour[7], 128);
+  EXPECT_EQ(Opt.highlightColour[7], 65280);
+  EXPECT_EQ(Opt.backgroundColour[0], defaults.backgroundColour[0]);
+
+  // A colour beyond the range of a number is not understood: its line is
+  // told and changes nothing.
+  EXPECT_THROW((void)ImportColour(QStringLiteral("70000.0.0")), SystemError);
+  EXPECT_THROW((void)ImportColour(QStringLiteral("2147483647.255")), SystemError);
+  EXPECT_EQ(ImportColour(QStringLiteral("-32768.0.0")), INT32_MIN);
+  folders_.errors.boxes.shown.clear();
+  const QString huge = QStringLiteral("TextColour=70000.0.0 0 0 0 0 0 0 0 0 0");
+  EXPECT_TRUE(EnvLoad({huge}, false, OwnDesktop("Huge.Usr")));
+  EXPECT_EQ(Opt.textColour, defaults.textColour);
+  EXPECT_EQ(folders_.errors.BoxTexts(), QStringList{QStringLiteral("Invalid colour \"70000.0.0\"**\"") +
+                                                    huge + QStringLiteral("\" (ignored)")});
+}
+
 // A value that does not convert costs its own line, logged; the rest of the
 // desktop loads. The saved icon size is kept, an impossible one is not.
 TEST_F(EnvLoadTest, ABadValueSkipsItsLineOnlyAndTheIconSizeIsKept) {
@@ -658,6 +696,125 @@ TEST_F(EnvLoadTest, TextSizesNoButtonGivesAreNotFollowed) {
     EXPECT_EQ(Opt.windowFontSize, kindSizes) << line;
   }
   EXPECT_EQ(folders_.errors.LogLines().filter(QStringLiteral("line skipped: FontSize=")).size(), 2);
+}
+
+// Font sizes of a damaged desktop that no font dialog gives are not
+// followed: a standard font of 500 points made the menu bar one giant word
+// and the program could not be reached to put it right. Small sizes a font
+// dialog offers are kept.
+TEST_F(EnvLoadTest, FontSizesNoFontDialogGivesAreNotFollowed) {
+  main_->FLayoutReady = true;
+  Opt.standardFontChosen = false;
+  EXPECT_TRUE(EnvLoad({QStringLiteral("RunNumber=3")}, false, OwnDesktop("Fonts.Usr")));
+  const TOpt standard = Opt;
+  const struct {
+    const char* key;
+    int32_t TOpt::*field;
+  } keys[] = {{"StandardFontSize=", &TOpt::standardFontSize},
+              {"FloatingWindowFontSize=", &TOpt::floatingWindowFontSize},
+              {"FixedFontSize=", &TOpt::fixedFontSize},
+              {"EditorFontSize=", &TOpt::editorFontSize},
+              {"PrinterFontSize=", &TOpt::printerFontSize},
+              {"PrinterFixedFontSize=", &TOpt::printerFixedFontSize}};
+  for (const auto& key : keys) {
+    for (const int32_t size : {0, -3, 101, 500}) {
+      const QString line = QLatin1String(key.key) + QString::number(size);
+      EXPECT_TRUE(EnvLoad({line}, false, OwnDesktop("Fonts.Usr")));
+      EXPECT_EQ(Opt.*key.field, standard.*key.field) << line.toStdString();
+    }
+    const QString small = QLatin1String(key.key) + QStringLiteral("7");
+    EXPECT_TRUE(EnvLoad({small}, false, OwnDesktop("Fonts.Usr")));
+    EXPECT_EQ(Opt.*key.field, 7) << key.key;
+  }
+  Opt = standard;
+}
+
+// A window of a module that is not installed is not opened, but the desktop
+// keeps its record as it was, the module's name included, so that a save
+// loses nothing and the window comes back with the module; the reader is
+// told once. A record that names no module is not kept.
+TEST_F(EnvLoadTest, WindowsOfModulesNotInstalledStayInTheDesktop) {
+  main_->FLayoutReady = true;
+  SetTextWindowFactory([](TMdiForm&, const TDesktopWindowRecord&) { return false; });
+  const QStringList kept = {QStringLiteral("[MdiChild Form]"),
+                            QString(),
+                            QStringLiteral("FormId=ctVSN"),
+                            QStringLiteral("NoteType=ntVSN"),
+                            QStringLiteral("NotePtr=OldBible"),
+                            QStringLiteral("NoteNmbr=23146"),
+                            QStringLiteral("VersionId=OldBible"),
+                            QStringLiteral("ChildFontSize=3"),
+                            QStringLiteral("[Mdi Verse List]"),
+                            QString(),
+                            QStringLiteral("VL=1"),
+                            QStringLiteral("VL=23146"),
+                            QString(),
+                            QStringLiteral("[MdiChild End]")};
+  const QStringList junk = {QStringLiteral("[MdiChild Form]"), QStringLiteral("FormId=ctNTS"),
+                            QStringLiteral("NotePtr=-1"), QStringLiteral("[MdiChild End]")};
+  const QString desktop = OwnDesktop("Removed.Usr");
+  for (int load = 1; load <= 2; ++load) {
+    EXPECT_TRUE(EnvLoad(QStringList{QStringLiteral("RunNumber=3")} + kept + junk, false, desktop));
+    const QStringList saved = EnvSysSave();
+    const qsizetype start = saved.indexOf(QStringLiteral("NotePtr=OldBible")) - 4;
+    ASSERT_GE(start, 0) << load;
+    EXPECT_EQ(saved.mid(start, kept.size()), kept);
+    EXPECT_FALSE(saved.contains(QStringLiteral("NotePtr=-1")));
+  }
+  const QStringList boxes = folders_.errors.BoxTexts();
+  ASSERT_EQ(boxes.size(), 1) << boxes.join(u'|').toStdString();
+  EXPECT_TRUE(boxes[0].contains(QStringLiteral("not installed (OldBible)"))) << boxes[0].toStdString();
+}
+
+// A desktop cut short inside a window's record (a full disk, a copy stopped
+// midway), or damaged inside one, is told: the half record makes no window.
+TEST_F(EnvLoadTest, ADesktopCutShortInsideAWindowIsTold) {
+  std::vector<TDesktopWindowRecord>& made = RecordWindowsMade();
+  const QString desktop = OwnDesktop("CutShort.Usr");
+  const QStringList whole = {QStringLiteral("RunNumber=3"), QStringLiteral("[MdiChild Form]"),
+                             QStringLiteral("FormId=ctVSN"), QStringLiteral("[MdiChild End]")};
+  EXPECT_TRUE(EnvLoad(whole, false, desktop));
+  EXPECT_TRUE(EnvLoad(whole.mid(0, 3) << QStringLiteral("Note"), false, desktop));
+  EXPECT_EQ(made.size(), 1u);
+  EXPECT_EQ(
+      folders_.errors.BoxTexts().filter(QStringLiteral("cut short")),
+      QStringList{QStringLiteral("The desktop <") + desktop +
+                  QStringLiteral("> ends inside the record of a window: the file was cut short, and that "
+                                 "window is not opened.")});
+
+  // A record that does not end before the next begins is told the same way.
+  EXPECT_TRUE(EnvLoad(
+      {QStringLiteral("[MdiChild Form]"), QStringLiteral("FormId=ctVSN"), QStringLiteral("[MdiChild Form]"),
+       QStringLiteral("FormId=ctNTS"), QStringLiteral("[MdiChild End]")},
+      false, desktop));
+  ASSERT_EQ(made.size(), 2u);
+  EXPECT_EQ(made[1].formId, ctNTS);
+  EXPECT_EQ(
+      folders_.errors.BoxTexts().filter(QStringLiteral("does not end before the next one begins")).size(), 1);
+}
+
+// The reader's own verse list takes verses and version marks only: a
+// damaged entry (negative, past every mark) costs its line instead of
+// making the shown list fail as a whole.
+TEST_F(EnvLoadTest, TheUserVerseListTakesVersesAndVersionMarksOnly) {
+  main_->FLayoutReady = true;
+  const QStringList lines = {QStringLiteral("UL=-5"),    QStringLiteral("UL=1"),
+                             QStringLiteral("UL=0"),     QStringLiteral("UL=31102"),
+                             QStringLiteral("UL=31104"), QStringLiteral("UL=99999"),
+                             QStringLiteral("UL=23146")};
+  EXPECT_TRUE(EnvLoad(lines, false, OwnDesktop("List.Usr")));
+  EXPECT_EQ(UserVerseList, (TVerseListArray{5, 1, 0, 31102, 31104, 23146}));
+  EXPECT_EQ(folders_.errors.LogLines().filter(QStringLiteral("line skipped: UL=")).size(), 2);
+
+  // A window's list the same, its search trailer kept.
+  std::vector<TDesktopWindowRecord>& made = RecordWindowsMade();
+  EXPECT_TRUE(EnvLoad({QStringLiteral("[MdiChild Form]"), QStringLiteral("FormId=ctSCH"),
+                       QStringLiteral("[Mdi Verse List]"), QStringLiteral("VL=4"), QStringLiteral("VL=-5"),
+                       QStringLiteral("VL=10"), QStringLiteral("VL=99999"), QStringLiteral("VL=0"),
+                       QStringLiteral("VL=1"), QStringLiteral("VL=7"), QStringLiteral("[MdiChild End]")},
+                      false, OwnDesktop("List.Usr")));
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_EQ(made[0].verseList, (TVerseListArray{2, 10, 0, 1, 7}));
 }
 
 // Counts read from a desktop are checked against what follows them: a
@@ -793,6 +950,7 @@ TEST_F(EnvLoadTest, EveryKeyIsWrittenAndReadBack) {
   main_->FLayoutReady = true;
   QStringList lines = {QStringLiteral("RunNumber=1"), QStringLiteral("DeskTop=Study")};
   int n = 0;
+  int sizes = 0;
   // Flags that choose one value of a setting among several: each is read
   // back alone, since a later one of the same setting replaces it.
   const QStringList alternatives = {QStringLiteral("FrenchVerseStyle=T"),
@@ -814,6 +972,9 @@ TEST_F(EnvLoadTest, EveryKeyIsWrittenAndReadBack) {
     } else if (key == QLatin1String("PrinterModules=")) {
       // One line per module, in their order.
       lines << key + QStringLiteral("KJV") << key + QStringLiteral("StrongsG");
+    } else if (key.endsWith(QLatin1String("FontSize="))) {
+      // A size a font dialog gives, distinct per key.
+      lines << key + QString::number(40 + ++sizes);
     } else {
       // Numbers and texts alike: a number no reset gives, distinct per key.
       lines << key + QString::number(100 + ++n);

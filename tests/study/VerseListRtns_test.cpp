@@ -12,6 +12,7 @@
 #include "platform/Boxes.h"
 #include "tests/study/StudyKjv.h"
 #include "tests/support/FakeNoteCatalogue.h"
+#include "tests/support/NoReadOverride.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -192,6 +193,31 @@ TEST_F(VerseListFiles, ImportReplacesOrAppendsWithoutSortingOrRemovingDuplicates
   ASSERT_TRUE(VLPut(file, true, List({kEx1v1}), QString()));
   ASSERT_TRUE(VLGet(file, false));
   EXPECT_EQ(UserVerseList, List({3, 1, kEx1v1}));
+}
+
+// Appending to a list that is there but cannot be read (another user's file)
+// never replaces it with the new verses: the reader is told and the file
+// stays as it was.
+TEST_F(VerseListFiles, AppendingToAListThatCannotBeReadLeavesIt) {
+  const QString file = FilePath(QStringLiteral("Theirs.Lst"));
+  ASSERT_TRUE(VLPut(file, false, List({3, 1}), QStringLiteral("User List")));
+  const QByteArray held = TestSupport::ReadAll(file);
+  const QFileDevice::Permissions permissions = QFile::permissions(file);
+  ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::Permissions()));
+  {
+    TestSupport::ScopedNoReadOverride noOverride;
+    QFile probe(file);
+    const bool readable = probe.open(QIODevice::ReadOnly);
+    if (!readable) {
+      EXPECT_FALSE(VLPut(file, true, List({kEx1v1}), QString()));
+    }
+    ASSERT_TRUE(QFile::setPermissions(file, permissions));
+    if (readable) GTEST_SKIP() << "this process reads a file it has no right to";
+  }
+  EXPECT_EQ(TestSupport::ReadAll(file), held);
+  ASSERT_EQ(boxes_.shown.size(), 1u);
+  EXPECT_TRUE(boxes_.shown[0].text.contains(QStringLiteral("> could not be read (")))
+      << boxes_.shown[0].text.toStdString();
 }
 
 // The title is a search phrase, which the reader may have pasted with line
