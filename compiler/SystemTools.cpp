@@ -405,6 +405,7 @@ bool TSystemTools::PrepareRun() {
 }
 
 void TSystemTools::RunStart() {
+  runActive_ = true;
   view_->SetRunning(true);
   memo_.clear();
   view_->ShowLog(memo_);
@@ -505,7 +506,8 @@ void TSystemTools::RunEnd() {
   SysLogClose();
   ShowRunSummary(logged);
   view_->SetRunning(false);
-  if (AutoRun) CmdExitClick();
+  runActive_ = false;
+  if (AutoRun || exitAfterRun_) CmdExitClick();
 }
 
 QString RunSummary(const TLoggedProblems& problems, const QString& errorLog) {
@@ -524,7 +526,10 @@ void TSystemTools::ShowRunSummary(bool logged) {
   // A fault logged as a progress line shows only on the status line, which
   // the next step overwrites; without this last word the screen of a failed
   // run reads like that of a good one.
-  const QString summary = RunSummary(problems_, logged ? UDPath + QStringLiteral("Tools.Err") : QString());
+  // A cancelled run stopped part-way: its last word must not read as an end.
+  const QString summary =
+      Cancelled ? QStringLiteral("Operation Cancelled")
+                : RunSummary(problems_, logged ? UDPath + QStringLiteral("Tools.Err") : QString());
   AddMemoLine(ToolsTimeOfDay() + QLatin1Char(' ') + summary);
   for (const QString& error : std::as_const(problems_.firstErrors))
     AddMemoLine(QStringLiteral("    ") + error);
@@ -573,7 +578,16 @@ QStringList TSystemTools::ProcessBatch(const QString& file) {
     }
   }
 
+  // A Cancel stops the batch, not only the line it came in: the lines after
+  // it are marked and left.
+  Cancelled = false;
+  bool stopped = false;
   for (QString& line : lines) {
+    stopped = stopped || Cancelled || closed_;
+    if (stopped) {
+      line += QStringLiteral(" ***Batch Cancelled");
+      continue;
+    }
     const QString command = Token(line, 1);
     const int tool = FindBatchCommand(command);
     if (tool < 0) {
@@ -591,10 +605,14 @@ QStringList TSystemTools::ProcessBatch(const QString& file) {
     if (FindToken(line, 6).found) ControlPath = Token(line, 6);
     view_->ShowBoxes();
     view_->ProcessMessages();
-    if (!CheckDestinationDirectory(DestinationPath)) {
+    if (Cancelled || closed_) {
+      stopped = true;
+      line += QStringLiteral(" ***Batch Cancelled");
+    } else if (!CheckDestinationDirectory(DestinationPath)) {
       line += QStringLiteral(" ***Destination Directory Invalid ") + DestinationPath;
     } else if (IsModuleToBeCompiled(module)) {
       if (PrepareRun()) RunOne();
+      stopped = Cancelled || closed_;
     } else {
       line += QStringLiteral(" ***Not Compiled, UpToDate already");
     }
@@ -610,7 +628,13 @@ void TSystemTools::CmdCancelClick() {
   SysLog(QStringLiteral("Operation Cancelled"), 3);
   SysLogClose();
   if (Cancelled) {
-    CmdExitClick();
+    // Exit closes every module and the dialog; a tool still on its way to
+    // its next check works on them, so the dialog closes once it stopped.
+    if (runActive_) {
+      exitAfterRun_ = true;
+    } else {
+      CmdExitClick();
+    }
     return;
   }
   Cancelled = true;

@@ -260,6 +260,8 @@ class TSystemTools : public ToolLogSink {
   // files folder; the processed lines (with their remarks) replace the
   // on-screen log and are returned.
   QStringList ProcessBatch(const QString& file);
+  // Cancel: the running tool stops at its next SysBreak; a second Cancel
+  // closes the dialog, once the run has stopped when one is on.
   void CmdCancelClick();
   void CmdExitClick();
   bool Closed() const { return closed_; }
@@ -286,6 +288,8 @@ class TSystemTools : public ToolLogSink {
   QString caption_;
   QStringList workFiles_;
   uint8_t lastRunTool_ = 0;
+  bool runActive_ = false;     // between RunStart and RunEnd
+  bool exitAfterRun_ = false;  // a second Cancel came while the run was on
   bool closed_ = false;
   bool shown_ = false;
 };
