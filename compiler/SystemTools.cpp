@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTime>
 #include <map>
 #include <utility>
@@ -263,6 +264,9 @@ void TSystemTools::SysStatus(const QString& text) {
 
 bool TSystemTools::SysBreak() {
   view_->ProcessMessages();
+  // The run stops for it now; a Cancel that comes after a tool's last check
+  // stops nothing, and its run ends as any other.
+  if (Cancelled) cancelSeen_ = true;
   return Cancelled;
 }
 
@@ -357,6 +361,21 @@ void TSystemTools::AutoRunInit() {
 }
 
 void TSystemTools::CmdOKClick() {
+  // A Cancel from before this run is forgotten here, not when the tool
+  // starts: one pressed while the run gets ready (its first log lines let
+  // messages through) stops it at the tool's first check.
+  Cancelled = false;
+  cancelSeen_ = false;
+  runActive_ = true;
+  const auto runOver = qScopeGuard([this] { runActive_ = false; });
+  RunChosen();
+  if (exitAfterRun_) {
+    exitAfterRun_ = false;
+    CmdExitClick();
+  }
+}
+
+void TSystemTools::RunChosen() {
   if (!PrepareRun()) return;
   // Only the lower-case word starts a batch; "Batch" runs the chosen tool.
   if (Token(ControlParms, 1) == QLatin1String("batch")) {
@@ -405,7 +424,6 @@ bool TSystemTools::PrepareRun() {
 }
 
 void TSystemTools::RunStart() {
-  runActive_ = true;
   view_->SetRunning(true);
   memo_.clear();
   view_->ShowLog(memo_);
@@ -416,7 +434,6 @@ void TSystemTools::RunStart() {
 
   TextRecordCount = 0;
   WordRecordCount = 0;
-  Cancelled = false;
 
   SourceFolder = WithDelimiter(SourcePath);
   DestinationFolder = WithDelimiter(DestinationPath.isEmpty() ? SourcePath : DestinationPath);
@@ -506,8 +523,7 @@ void TSystemTools::RunEnd() {
   SysLogClose();
   ShowRunSummary(logged);
   view_->SetRunning(false);
-  runActive_ = false;
-  if (AutoRun || exitAfterRun_) CmdExitClick();
+  if (AutoRun) CmdExitClick();
 }
 
 QString RunSummary(const TLoggedProblems& problems, const QString& errorLog) {
@@ -528,8 +544,8 @@ void TSystemTools::ShowRunSummary(bool logged) {
   // run reads like that of a good one.
   // A cancelled run stopped part-way: its last word must not read as an end.
   const QString summary =
-      Cancelled ? QStringLiteral("Operation Cancelled")
-                : RunSummary(problems_, logged ? UDPath + QStringLiteral("Tools.Err") : QString());
+      cancelSeen_ ? QStringLiteral("Operation Cancelled")
+                  : RunSummary(problems_, logged ? UDPath + QStringLiteral("Tools.Err") : QString());
   AddMemoLine(ToolsTimeOfDay() + QLatin1Char(' ') + summary);
   for (const QString& error : std::as_const(problems_.firstErrors))
     AddMemoLine(QStringLiteral("    ") + error);
@@ -580,7 +596,6 @@ QStringList TSystemTools::ProcessBatch(const QString& file) {
 
   // A Cancel stops the batch, not only the line it came in: the lines after
   // it are marked and left.
-  Cancelled = false;
   bool stopped = false;
   for (QString& line : lines) {
     stopped = stopped || Cancelled || closed_;

@@ -265,8 +265,11 @@ class TSystemTools : public ToolLogSink {
   void CmdCancelClick();
   void CmdExitClick();
   bool Closed() const { return closed_; }
+  // True from OK until its run (or batch) has returned.
+  bool Running() const { return runActive_; }
 
  private:
+  void RunChosen();
   bool PrepareRun();
   void RunStart();
   void RunOne();
@@ -290,6 +293,7 @@ class TSystemTools : public ToolLogSink {
   uint8_t lastRunTool_ = 0;
   bool runActive_ = false;     // between RunStart and RunEnd
   bool exitAfterRun_ = false;  // a second Cancel came while the run was on
+  bool cancelSeen_ = false;    // the run's tool stopped at a Cancel
   bool closed_ = false;
   bool shown_ = false;
 };

@@ -229,7 +229,7 @@ void TSystemToolsForm::reject() {
   // Asked to go away while a tool runs (the program is asked to end): the
   // tool is cancelled and stops at its next check; the dialog stays until
   // the run has returned.
-  if (running_) {
+  if (tools_.Running()) {
     if (!tools_.Cancelled) tools_.CmdCancelClick();
     return;
   }
