@@ -667,8 +667,9 @@ bool TMdiForm::ShutDownWaitsForALoop() {
   // A long operation that lets events run (a search, a compile, a print)
   // is on the stack as well: it goes on with the engine and its files once
   // this request returns, so the shutdown waits for it without a limit, as
-  // its work comes to an end.
-  const bool operationRunning = LongOperationPumping();
+  // its work comes to an end. The start is the exception: its close is
+  // noted at once (closeEvent), so that it stops short of Ready.
+  const bool operationRunning = LongOperationPumping() && !inStart_;
   QWidget* popup = QApplication::activePopupWidget();
   QWidget* modal = QApplication::activeModalWidget();
   if (!operationRunning && popup == nullptr && modal == nullptr && !IsModalForm()) {
