@@ -371,7 +371,8 @@ void TSystemTools::CmdOKClick() {
   RunChosen();
   if (exitAfterRun_) {
     exitAfterRun_ = false;
-    CmdExitClick();
+    // An automatic run has closed the dialog already.
+    if (!closed_) CmdExitClick();
   }
 }
 
