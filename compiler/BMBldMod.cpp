@@ -684,6 +684,8 @@ bool BuildModule() {
     }
   }
 
+  // The last moment a Cancel can still keep the module that is there.
+  if (tools.SysBreak()) return false;
   tools.DestinationFolder = destination;
   if (!CommitStagedModule(cleanUp.staging, destination, true, notesStaged)) return false;
   const uint8_t noteType = ModuleCodeToNoteType(target.header.ModuleCode());

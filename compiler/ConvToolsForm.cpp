@@ -20,6 +20,7 @@
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
 #include "core/StrngLst.h"
+#include "core/VB.h"
 #include "core/VCL_FM.h"
 #include "core/WinSys.h"
 #include "display/MdiCTL.h"
@@ -271,7 +272,10 @@ void TConversionTools::CmdOKClick() {
   KeyPush(parms, kParmsHistory);
 
   for (const TConversionPair& pair : ConversionPairs(entry, input, output)) {
-    QApplication::processEvents();
+    {
+      const TLongOperationPump pump;
+      QApplication::processEvents();
+    }
     inputFile_->setCurrentText(pair.input);
     outputFile_->setCurrentText(pair.output);
     if (!ExecCommand(entry)) break;

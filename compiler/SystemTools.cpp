@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTime>
 #include <map>
 #include <utility>
@@ -263,6 +264,9 @@ void TSystemTools::SysStatus(const QString& text) {
 
 bool TSystemTools::SysBreak() {
   view_->ProcessMessages();
+  // The run stops for it now; a Cancel that comes after a tool's last check
+  // stops nothing, and its run ends as any other.
+  if (Cancelled) cancelSeen_ = true;
   return Cancelled;
 }
 
@@ -357,6 +361,22 @@ void TSystemTools::AutoRunInit() {
 }
 
 void TSystemTools::CmdOKClick() {
+  // A Cancel from before this run is forgotten here, not when the tool
+  // starts: one pressed while the run gets ready (its first log lines let
+  // messages through) stops it at the tool's first check.
+  Cancelled = false;
+  cancelSeen_ = false;
+  runActive_ = true;
+  const auto runOver = qScopeGuard([this] { runActive_ = false; });
+  RunChosen();
+  if (exitAfterRun_) {
+    exitAfterRun_ = false;
+    // An automatic run has closed the dialog already.
+    if (!closed_) CmdExitClick();
+  }
+}
+
+void TSystemTools::RunChosen() {
   if (!PrepareRun()) return;
   // Only the lower-case word starts a batch; "Batch" runs the chosen tool.
   if (Token(ControlParms, 1) == QLatin1String("batch")) {
@@ -415,7 +435,6 @@ void TSystemTools::RunStart() {
 
   TextRecordCount = 0;
   WordRecordCount = 0;
-  Cancelled = false;
 
   SourceFolder = WithDelimiter(SourcePath);
   DestinationFolder = WithDelimiter(DestinationPath.isEmpty() ? SourcePath : DestinationPath);
@@ -524,7 +543,10 @@ void TSystemTools::ShowRunSummary(bool logged) {
   // A fault logged as a progress line shows only on the status line, which
   // the next step overwrites; without this last word the screen of a failed
   // run reads like that of a good one.
-  const QString summary = RunSummary(problems_, logged ? UDPath + QStringLiteral("Tools.Err") : QString());
+  // A cancelled run stopped part-way: its last word must not read as an end.
+  const QString summary =
+      cancelSeen_ ? QStringLiteral("Operation Cancelled")
+                  : RunSummary(problems_, logged ? UDPath + QStringLiteral("Tools.Err") : QString());
   AddMemoLine(ToolsTimeOfDay() + QLatin1Char(' ') + summary);
   for (const QString& error : std::as_const(problems_.firstErrors))
     AddMemoLine(QStringLiteral("    ") + error);
@@ -573,7 +595,15 @@ QStringList TSystemTools::ProcessBatch(const QString& file) {
     }
   }
 
+  // A Cancel stops the batch, not only the line it came in: the lines after
+  // it are marked and left.
+  bool stopped = false;
   for (QString& line : lines) {
+    stopped = stopped || Cancelled || closed_;
+    if (stopped) {
+      line += QStringLiteral(" ***Batch Cancelled");
+      continue;
+    }
     const QString command = Token(line, 1);
     const int tool = FindBatchCommand(command);
     if (tool < 0) {
@@ -591,10 +621,14 @@ QStringList TSystemTools::ProcessBatch(const QString& file) {
     if (FindToken(line, 6).found) ControlPath = Token(line, 6);
     view_->ShowBoxes();
     view_->ProcessMessages();
-    if (!CheckDestinationDirectory(DestinationPath)) {
+    if (Cancelled || closed_) {
+      stopped = true;
+      line += QStringLiteral(" ***Batch Cancelled");
+    } else if (!CheckDestinationDirectory(DestinationPath)) {
       line += QStringLiteral(" ***Destination Directory Invalid ") + DestinationPath;
     } else if (IsModuleToBeCompiled(module)) {
       if (PrepareRun()) RunOne();
+      stopped = Cancelled || closed_;
     } else {
       line += QStringLiteral(" ***Not Compiled, UpToDate already");
     }
@@ -610,7 +644,13 @@ void TSystemTools::CmdCancelClick() {
   SysLog(QStringLiteral("Operation Cancelled"), 3);
   SysLogClose();
   if (Cancelled) {
-    CmdExitClick();
+    // Exit closes every module and the dialog; a tool still on its way to
+    // its next check works on them, so the dialog closes once it stopped.
+    if (runActive_) {
+      exitAfterRun_ = true;
+    } else {
+      CmdExitClick();
+    }
     return;
   }
   Cancelled = true;

@@ -260,11 +260,16 @@ class TSystemTools : public ToolLogSink {
   // files folder; the processed lines (with their remarks) replace the
   // on-screen log and are returned.
   QStringList ProcessBatch(const QString& file);
+  // Cancel: the running tool stops at its next SysBreak; a second Cancel
+  // closes the dialog, once the run has stopped when one is on.
   void CmdCancelClick();
   void CmdExitClick();
   bool Closed() const { return closed_; }
+  // True from OK until its run (or batch) has returned.
+  bool Running() const { return runActive_; }
 
  private:
+  void RunChosen();
   bool PrepareRun();
   void RunStart();
   void RunOne();
@@ -286,6 +291,9 @@ class TSystemTools : public ToolLogSink {
   QString caption_;
   QStringList workFiles_;
   uint8_t lastRunTool_ = 0;
+  bool runActive_ = false;     // between RunStart and RunEnd
+  bool exitAfterRun_ = false;  // a second Cancel came while the run was on
+  bool cancelSeen_ = false;    // the run's tool stopped at a Cancel
   bool closed_ = false;
   bool shown_ = false;
 };

@@ -17,6 +17,7 @@
 #include "core/KeyRtns.h"
 #include "core/KeyRtnsGui.h"
 #include "core/QelTypes.h"
+#include "core/VB.h"
 #include "core/VCL_FM.h"
 #include "editor/MBCntrlGui.h"
 
@@ -192,6 +193,9 @@ void TSystemToolsForm::ShowLog(const QStringList& lines) {
 }
 
 void TSystemToolsForm::ProcessMessages() {
+  // What runs now runs in the middle of the tool (a close of the program
+  // waits for it).
+  const TLongOperationPump pump;
   QCoreApplication::processEvents();
 }
 
@@ -219,6 +223,17 @@ void TSystemToolsForm::ShowBoxes() {
   workingPath_->setText(tools_.WorkingPath);
   controlParms_->setEditText(tools_.ControlParms);
   controlPath_->setEditText(tools_.ControlPath);
+}
+
+void TSystemToolsForm::reject() {
+  // Asked to go away while a tool runs (the program is asked to end): the
+  // tool is cancelled and stops at its next check; the dialog stays until
+  // the run has returned.
+  if (tools_.Running()) {
+    if (!tools_.Cancelled) tools_.CmdCancelClick();
+    return;
+  }
+  TForm::reject();
 }
 
 void TSystemToolsForm::closeEvent(QCloseEvent* event) {

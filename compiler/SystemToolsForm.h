@@ -39,6 +39,8 @@ class TSystemToolsForm : public TForm, public TSystemToolsView {
   void CmdCancelClick();
   void CmdExitClick();
   void FormKeyDown(int& key, int shiftState) override;
+  // While a tool runs: Cancel, and the dialog stays.
+  void reject() override;
 
   // TSystemToolsView
   void ShowStatus(const QString& line) override;

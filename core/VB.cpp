@@ -5,9 +5,28 @@
 
 #include "core/MdiLink.h"
 
+namespace {
+
+int longOperationPumps = 0;
+
+}  // namespace
+
+TLongOperationPump::TLongOperationPump() {
+  ++longOperationPumps;
+}
+
+TLongOperationPump::~TLongOperationPump() {
+  --longOperationPumps;
+}
+
+bool LongOperationPumping() {
+  return longOperationPumps > 0;
+}
+
 void Doevents() {
   const TMdiLink* mdi = MdiForm();
   if (!mdi || !mdi->FAllowMessagePump || !QCoreApplication::instance()) return;
+  const TLongOperationPump pump;
   for (int pass = 0; pass < kDoeventsPasses; ++pass) QCoreApplication::processEvents();
 }
 

@@ -13,6 +13,22 @@ void Doevents();
 // The number of passes one Doevents makes.
 constexpr int kDoeventsPasses = 25;
 
+// True while a long operation lets pending events run (Doevents, or a
+// dialog's own pump that holds a TLongOperationPump): a handler running now
+// runs in the middle of that operation, which is still on the stack and
+// still uses the engine, its windows and its files. GUI thread only.
+bool LongOperationPumping();
+
+// Marks the events processed during its lifetime as processed by a long
+// operation (see LongOperationPumping). Nests.
+class TLongOperationPump {
+ public:
+  TLongOperationPump();
+  ~TLongOperationPump();
+  TLongOperationPump(const TLongOperationPump&) = delete;
+  TLongOperationPump& operator=(const TLongOperationPump&) = delete;
+};
+
 // The character at the 1-based position; a blank below 1 or beyond the text.
 QChar Character(const QString& text, int position);
 

@@ -662,9 +662,15 @@ bool TMdiForm::ShutDownWaitsForALoop() {
   // back until every such loop has returned. A window still there after
   // its cancel (a dialog busy with its work refuses it, or asks a question
   // that keeps it) is hidden, which ends its loop all the same.
+  // A long operation that lets events run (a search, a compile, a print)
+  // is on the stack as well: it goes on with the engine and its files once
+  // this request returns, so the shutdown waits for it without a limit, as
+  // its work comes to an end. The start is the exception: its close is
+  // noted at once (closeEvent), so that it stops short of Ready.
+  const bool operationRunning = LongOperationPumping() && !inStart_;
   QWidget* popup = QApplication::activePopupWidget();
   QWidget* modal = QApplication::activeModalWidget();
-  if (popup == nullptr && modal == nullptr && !IsModalForm()) {
+  if (!operationRunning && popup == nullptr && modal == nullptr && !IsModalForm()) {
     shutDownDeferrals_ = 0;
     cancelledModals_.clear();
     return false;
@@ -672,7 +678,7 @@ bool TMdiForm::ShutDownWaitsForALoop() {
   // At most this often: a loop that never returns does not keep the
   // program from ending.
   constexpr int kShutDownDeferralsMax = 200;
-  if (++shutDownDeferrals_ > kShutDownDeferralsMax) {
+  if (!operationRunning && ++shutDownDeferrals_ > kShutDownDeferralsMax) {
     StartupLog(QStringLiteral("Shutdown: a modal window did not return; the program ends under it"));
     return false;
   }
@@ -701,9 +707,7 @@ bool TMdiForm::event(QEvent* event) {
   }
   if (type == Platform::MessageEventType(CM_ShutDownMsg)) {
     if (ShutDownWaitsForALoop()) {
-      constexpr int kShutDownDeferralMs = 25;
-      QTimer::singleShot(kShutDownDeferralMs, this,
-                         [this]() { (void)SysPostMessage(this, CM_ShutDownMsg, 0, 0); });
+      AskToShutDownAgain();
       return true;
     }
     close();
@@ -744,6 +748,12 @@ bool TMdiForm::event(QEvent* event) {
     return true;
   }
   return handled;
+}
+
+void TMdiForm::AskToShutDownAgain() {
+  constexpr int kShutDownDeferralMs = 25;
+  QTimer::singleShot(kShutDownDeferralMs, this,
+                     [this]() { (void)SysPostMessage(this, CM_ShutDownMsg, 0, 0); });
 }
 
 void TMdiForm::StopBringToFrontTimer() {
@@ -1360,6 +1370,15 @@ void TMdiForm::closeEvent(QCloseEvent* event) {
   if (inStart_) {
     closeDeferred_ = true;
     event->ignore();
+    return;
+  }
+  // A close that comes while a long operation lets events run (the window
+  // manager's close, the reader's Alt+F4) would free the engine and the
+  // windows that operation still works on: it is asked again until the
+  // operation has returned, and then takes the ordinary way out.
+  if (LongOperationPumping()) {
+    event->ignore();
+    AskToShutDownAgain();
     return;
   }
   if (audioInterrupt) (void)audioInterrupt(QStringLiteral("TMdiForm.FormClose"));

@@ -332,6 +332,8 @@ class TMdiForm : public QMainWindow, public TMdiLink, public TStartupWindow, pub
   // True while a request to end must wait for a modal window's or a pop-up
   // menu's loop to return; the innermost such window is put away.
   bool ShutDownWaitsForALoop();
+  // Posts the request to end again after a short wait.
+  void AskToShutDownAgain();
 
   QWidget* client_ = nullptr;
   QMdiArea* mdiArea_ = nullptr;

@@ -11,6 +11,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -26,6 +27,7 @@
 #include "core/Msgs.h"
 #include "core/MultiSel.h"
 #include "core/UniCode.h"
+#include "core/VBForms.h"
 #include "core/VCL_FM.h"
 #include "display/MdiCTL.h"
 #include "display/Mdicform.h"
@@ -456,30 +458,32 @@ void TPrinter::CmdOkClick() {
   if (!choices.fileName.isEmpty()) KeyPush(choices.fileName, kFileHistory);
 
   // While it runs the job cannot be left, and the range box tells how far a
-  // long one has come; the box gets its range back afterwards.
-  auto* cancel = findChild<QPushButton*>(QStringLiteral("CmdExit"));
-  cancel->setEnabled(false);
-  job.SetProgress([this](int32_t done, int32_t total) {
-    range_->setEditText(QString::number(done) + QStringLiteral(" / ") + QString::number(total));
-    range_->repaint();
-  });
-  QApplication::setOverrideCursor(Qt::WaitCursor);
+  // long one has come. However it ends (a damaged module raises a failure
+  // half-way), the box gets its range back, Exit comes back and so does the
+  // pointer.
   bool done = false;
-  if (choices.destination == pdPrinter) {
-    const std::unique_ptr<QPrinter> printer = OpenOptionsPrinter(toPdf ? pdf : QString());
-    std::unique_ptr<TQtPrintCanvas> canvas = printer ? std::make_unique<TQtPrintCanvas>(*printer) : nullptr;
-    done = job.Run(canvas.get());
-  } else {
-    done = job.Run(nullptr);
+  {
+    bool running = false;
+    const TControlsWait waiting(running, {findChild<QPushButton*>(QStringLiteral("CmdExit"))});
+    const auto rangeBack = qScopeGuard([this, &choices] { range_->setEditText(choices.rangeText); });
+    job.SetProgress([this](int32_t done, int32_t total) {
+      range_->setEditText(QString::number(done) + QStringLiteral(" / ") + QString::number(total));
+      range_->repaint();
+    });
+    const TBusyPointer busy;
+    if (choices.destination == pdPrinter) {
+      const std::unique_ptr<QPrinter> printer = OpenOptionsPrinter(toPdf ? pdf : QString());
+      std::unique_ptr<TQtPrintCanvas> canvas = printer ? std::make_unique<TQtPrintCanvas>(*printer) : nullptr;
+      done = job.Run(canvas.get());
+    } else {
+      done = job.Run(nullptr);
+    }
   }
-  QApplication::restoreOverrideCursor();
   // A copy goes on into the reader's word processor when the reader asked
   // for that (the pasting service decides by the reader's preference).
   if (done && choices.destination == pdClipboard) {
     if (const auto& paste = WindowServices().pasteIntoWordProcessor) (void)paste();
   }
-  range_->setEditText(choices.rangeText);
-  cancel->setEnabled(true);
   if (choices.destination == pdFile && !job.WrittenFiles().isEmpty() && !choices.splitFiles)
     file_->setEditText(job.WrittenFiles().first());
   if (done && kind_ == pkMain && !choices.verseList && !choices.rangeText.isEmpty()) {

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <algorithm>
+#include <map>
 
 #include "compiler/BMBldMod.h"
 #include "compiler/BMBldNts.h"
@@ -171,6 +172,69 @@ TEST_F(ModuleBuildTest, TheDialogsScreenEndsWithTheFaultThatStoppedABuild) {
       << screen.join('\n').toStdString();
   EXPECT_TRUE(tools_->StatusLine().endsWith("Process Completed with 2 errors and 0 warnings, listed in " +
                                             UDPath + "Tools.Err"));
+}
+
+// A Cancel stops a build at any of its checks, from the very first to the
+// last one before the new module takes the old one's place: the module in
+// the folder stays as it was, nothing of the new one is left beside it, and
+// the screen ends with the word that it was cancelled. A build left alone
+// then compiles.
+TEST_F(ModuleBuildTest, ACancelAtAnyCheckLeavesTheModuleAsItWas) {
+  InitialBMBldMod();
+  SystemToolsHooks().freeMegabytes = [](const QString&) { return int64_t{100000}; };
+  // The reader presses Cancel while the n-th check lets messages through.
+  class TCancellingView : public TSystemToolsView {
+   public:
+    void ProcessMessages() override {
+      if (++pumps == cancelAt) tools->Cancelled = true;
+    }
+    TSystemTools* tools = nullptr;
+    int pumps = 0;
+    int cancelAt = 0;
+  };
+  const auto run = [&](int cancelAt) {
+    TCancellingView view;
+    view.cancelAt = cancelAt;
+    TSystemTools tools(&view);
+    view.tools = &tools;
+    tools.FormInit(kToolBuildModule, -1, false);
+    tools.SourcePath = Source();
+    tools.DestinationPath = Module();
+    tools.WorkingPath = UDPath;
+    tools.ControlParms = "KJV3";
+    tools.CmdOKClick();
+    return std::make_pair(view.pumps, WithoutTime(tools.StatusLine()));
+  };
+  const auto [all, first] = run(0);
+  ASSERT_TRUE(first.startsWith("Process Completed"));
+  ASSERT_GT(all, 8);
+  std::map<QString, QByteArray> old;
+  for (const QString& name : QDir(Module()).entryList(QDir::Files)) old[name] = ModuleFile(name);
+  // The sources change: a build that goes through changes the module.
+  SetVerse("Jude", 1, "Jude, a servant of the Lord, to all the called.");
+  for (const int at : {1, 2, all / 4, all / 2, all - 3, all - 2, all - 1, all}) {
+    SCOPED_TRACE(at);
+    const auto [pumps, last] = run(at);
+    const bool compiled = ModuleFile("Text.Dat") != old["Text.Dat"];
+    // Early on the build stops; a Cancel after its last check stops nothing,
+    // and the last word says which.
+    if (at <= all / 2) {
+      EXPECT_EQ(last, "Operation Cancelled");
+    }
+    EXPECT_EQ(last == "Operation Cancelled", !compiled) << last.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(BuildStagingFolder(Module())));
+    if (!compiled) {
+      for (const auto& [name, bytes] : old) EXPECT_EQ(ModuleFile(name), bytes) << name.toStdString();
+      continue;
+    }
+    ASSERT_TRUE(QDir(Module()).removeRecursively());
+    ASSERT_TRUE(QDir().mkpath(Module()));
+    for (const auto& [name, bytes] : old) ASSERT_TRUE(TestSupport::WriteAll(Module() + name, bytes));
+  }
+  TModuleReader reader(Module());
+  EXPECT_EQ(reader.Result(), 0);
+  EXPECT_TRUE(run(0).second.startsWith("Process Completed"));
+  EXPECT_NE(ModuleFile("Text.Dat"), old["Text.Dat"]);
 }
 
 // Files of an older build that the new one does not make are removed; the

@@ -99,6 +99,30 @@ TEST_F(SystemToolsFormTest, CancelTwiceClosesTheDialog) {
   EXPECT_FALSE(form.isVisible());
 }
 
+// Asked to go away while a tool runs (the program is asked to end, and
+// cancels the modal windows on its way): the tool is cancelled, and the
+// dialog stays until the run has returned, so its loop never ends under it.
+TEST_F(SystemToolsFormTest, ARejectDuringARunCancelsTheToolAndKeepsTheDialog) {
+  TSystemToolsForm form;
+  bool visibleAfterReject = false;
+  bool stopAsked = false;
+  RegisterToolRoutine(kToolNumberParagraphs, [&] {
+    form.reject();
+    visibleAfterReject = form.isVisible();
+    stopAsked = SystemTools != nullptr && SystemTools->SysBreak();
+  });
+  form.FormInit(kToolNumberParagraphs, -1, false);
+  form.show();
+  form.CmdOK()->click();
+  EXPECT_TRUE(visibleAfterReject);
+  EXPECT_TRUE(stopAsked);
+  EXPECT_TRUE(form.isVisible()) << "one cancel keeps the dialog";
+  EXPECT_TRUE(form.SystemLog()->toPlainText().contains("Operation Cancelled"));
+  EXPECT_TRUE(form.CmdExit()->isEnabled());
+  form.reject();
+  EXPECT_FALSE(form.isVisible()) << "idle, the dialog goes as any other";
+}
+
 TEST_F(SystemToolsFormTest, TheSelectToolListOpensTheChosenTool) {
   SetDeveloperSetting(false);
   EXPECT_TRUE(SelectToolLines().isEmpty());

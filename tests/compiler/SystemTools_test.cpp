@@ -103,6 +103,70 @@ TEST_F(SystemToolsTest, CancelOnceKeepsTheDialogTwiceClosesIt) {
   EXPECT_TRUE(tools_->Closed());
 }
 
+// Cancel pressed twice while a tool still works (it has not reached its
+// next check yet): Exit would close every module and the dialog under it,
+// so the dialog closes once the run has stopped; the run's last word says
+// that it was cancelled.
+TEST_F(SystemToolsTest, ASecondCancelDuringARunClosesTheDialogOnceTheRunHasStopped) {
+  int shutDowns = 0;
+  SystemToolsHooks().shutDownAllDatabases = [&shutDowns] { ++shutDowns; };
+  bool closedUnderTheRun = true;
+  bool stopAsked = false;
+  RegisterToolRoutine(kToolNumberParagraphs, [&] {
+    const int before = shutDowns;
+    tools_->CmdCancelClick();
+    tools_->CmdCancelClick();
+    closedUnderTheRun = tools_->Closed() || shutDowns != before;
+    stopAsked = tools_->SysBreak();
+  });
+  tools_->FormInit(kToolNumberParagraphs, -1, false);
+  tools_->SourcePath = Path("");
+  const int beforeRun = shutDowns;
+  tools_->CmdOKClick();
+  EXPECT_TRUE(stopAsked);
+  EXPECT_FALSE(closedUnderTheRun);
+  EXPECT_TRUE(tools_->Closed()) << "the second Cancel closes the dialog after the run";
+  EXPECT_EQ(shutDowns, beforeRun + 2) << "the run's start and the Exit after it";
+  EXPECT_EQ(WithoutTime(tools_->StatusLine()), "Operation Cancelled");
+  EXPECT_FALSE(tools_->LogLines().join('|').contains("Process Completed"))
+      << tools_->LogLines().join('|').toStdString();
+}
+
+// A Cancel in a batch stops the batch: the lines after the one it came in
+// are marked and not run; a batch after it runs again.
+TEST_F(SystemToolsTest, ACancelStopsTheWholeBatch) {
+  ASSERT_TRUE(QDir().mkpath(Path("ctl")));
+  for (const char* name : {"A.Def", "B.Def", "C.Def"})
+    ASSERT_TRUE(TestSupport::WriteAll(Path("ctl/") + name, "x"));
+  ASSERT_TRUE(TestSupport::WriteAll(Path("ctl/Batch.Run"), "NumberParagraphs *\r\n"));
+  QStringList ran;
+  bool cancel = true;
+  RegisterToolRoutine(kToolNumberParagraphs, [&] {
+    ran << tools_->ControlParms;
+    if (cancel) tools_->CmdCancelClick();
+  });
+  const QString current = QDir::currentPath();
+  tools_->FormInit(0, -1, false);
+  tools_->ControlPath = Path("ctl");
+  tools_->ControlParms = "batch";
+  tools_->CmdOKClick();
+  EXPECT_EQ(ran, QStringList{"A"});
+  QStringList shown = tools_->LogLines();
+  ASSERT_EQ(shown.size(), 3) << shown.join('|').toStdString();
+  EXPECT_EQ(shown[0], "NumberParagraphs A");
+  EXPECT_EQ(shown[1], "NumberParagraphs B ***Batch Cancelled");
+  EXPECT_EQ(shown[2], "NumberParagraphs C ***Batch Cancelled");
+  EXPECT_FALSE(tools_->Closed());
+
+  cancel = false;
+  ran.clear();
+  tools_->ControlPath = Path("ctl");
+  tools_->ControlParms = "batch";
+  tools_->CmdOKClick();
+  EXPECT_EQ(ran, (QStringList{"A", "B", "C"}));
+  EXPECT_EQ(QDir::currentPath(), current);
+}
+
 TEST_F(SystemToolsTest, ExitSavesTheEditorPlacesOnlyWhenThereAreSome) {
   tools_->CmdExitClick();
   EXPECT_FALSE(QFile::exists(Path("AutoEdit.Lst")));

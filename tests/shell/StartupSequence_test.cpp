@@ -25,6 +25,7 @@
 #include "core/MessageDialog.h"
 #include "core/QelTypes.h"
 #include "core/ShellServices.h"
+#include "core/StartupStatus.h"
 #include "core/VBForms.h"
 #include "core/WinSys.h"
 #include "display/MdiCTL.h"
@@ -535,6 +536,55 @@ TEST_F(WholeStart, ARequestToEndWaitsUntilADialogThatRefusesItsCancelOrAMenuHasR
     Stop();
   }
   EXPECT_GE(refused, 1) << "the dialog was not asked to cancel";
+}
+
+// A long operation lets events run through the progress window while it
+// works (a search over several Bibles, a word list, a print): a close of the
+// main window or a request to end from outside that comes then waits until
+// the operation has returned, and the program then ends in order.
+TEST_F(WholeStart, ACloseOrARequestToEndDuringALongOperationWaitsUntilItHasReturned) {
+  const struct {
+    const char* what;
+    std::function<void(TMdiForm&)> ask;
+  } cases[] = {
+      {"the main window closed", [](TMdiForm& main) { (void)main.close(); }},
+      {"a request to end from outside", [](TMdiForm&) { ShutDownProgram(); }},
+  };
+  for (const auto& c : cases) {
+    TMdiForm* main = Start();
+    ASSERT_NE(main, nullptr) << c.what;
+    const QString desktop = user_ + QStringLiteral("Desktops/Lumvera Bible DeskTop.Usr");
+    QFile::remove(desktop);
+    bool asked = false;
+    bool returned = false;
+    bool engineThroughout = true;
+    QTimer::singleShot(0, main, [&]() {
+      ScopedProgressLevel level(6);
+      // Long enough for the request and a few of its repetitions to come
+      // while the operation works.
+      QTimer::singleShot(0, main, [&]() {
+        asked = true;
+        c.ask(*main);
+      });
+      QElapsedTimer working;
+      working.start();
+      while (!working.hasExpired(300)) {
+        ProgressFormStatus(QStringLiteral("working"));
+        engineThroughout = engineThroughout && BibleCtl && MdiFormWindow() == main && main->FReady;
+      }
+      returned = true;
+    });
+    QElapsedTimer timer;
+    timer.start();
+    while ((!returned || BibleCtl) && !timer.hasExpired(90000))
+      QApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_TRUE(asked) << c.what << ": the request never came during the operation";
+    EXPECT_TRUE(engineThroughout) << c.what << ": the shutdown ran under the operation";
+    EXPECT_FALSE(BibleCtl) << c.what << ": the program did not end after the operation";
+    EXPECT_TRUE(QFile::exists(desktop)) << c.what << ": the desktop was not saved";
+    EXPECT_FALSE(ProgressWindowOpen()) << c.what;
+    Stop();
+  }
 }
 
 // This program plays recordings through its own media player, so the start

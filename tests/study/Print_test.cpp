@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "core/IoLib.h"
 #include "core/MdiLink.h"
 #include "core/Msgs.h"
 #include "core/VCL_FM.h"
@@ -237,6 +238,26 @@ TEST_F(PrinterOptions, OkCopiesThePassageAndRemembersTheChoices) {
   EXPECT_EQ(wrong.Range()->currentText(), QStringLiteral("Nowhere 99")) << "the range stays to be mended";
   EXPECT_EQ(pasted, 1) << "nothing copied, nothing pasted";
   EXPECT_TRUE(wrong.findChild<QWidget*>(QStringLiteral("CmdExit"))->isEnabled());
+}
+
+// A job that a failure stops half-way (a module found damaged while it is
+// read; here the clipboard fails at the end): the failure goes on to the
+// command's report, and the dialog is left as before the job, its Exit
+// enabled, its range in the box and the pointer no longer busy.
+TEST_F(PrinterOptions, AJobStoppedByAFailureLeavesTheDialogUsable) {
+  class TFailingClipboard : public Platform::MemoryClipboard {
+   public:
+    void SetRtf(const QByteArray&) override { throw SystemError(QStringLiteral("Clipboard: failed")); }
+  } failing;
+  Platform::ScopedClipboardSeam failingScope(&failing);
+  TPrinter dialog;
+  dialog.FormInit(pkPassage, {}, 0, EmptyVerseList(), QStringLiteral("KJV"), QStringLiteral("John 3:16"), 0);
+  dialog.Destination(pdClipboard)->setChecked(true);
+  EXPECT_THROW(dialog.CmdOkClick(), SystemError);
+  EXPECT_NE(dialog.result(), QDialog::Accepted);
+  EXPECT_TRUE(dialog.findChild<QWidget*>(QStringLiteral("CmdExit"))->isEnabled());
+  EXPECT_EQ(dialog.Range()->currentText(), QStringLiteral("John 3:16"));
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the busy pointer stayed";
 }
 
 TEST_F(PrinterOptions, CtrlTabTurnsThePagesAndTheFileBoxOffersTheFilesUsedBefore) {
