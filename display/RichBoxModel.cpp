@@ -111,7 +111,7 @@ void TRichBoxModel::DestroyControl() {
   live.pop_back();
   paintPending_ = false;
   view_.StopPaintTimer();
-  view_.StopAutoScrollTimer();
+  StopAutoScroll();
   lines_.clear();
   tokens_.clear();
   lineArray_.clear();

@@ -494,10 +494,12 @@ void TRichBoxModel::HookMouseMove(const QString& sender, TShiftState shift, cons
       } else {
         autoScroll_ = 0;
       }
-      if (autoScroll_ != 0) {
-        view_.StartAutoScrollTimer(kAutoScrollInterval);
-      } else {
-        view_.StopAutoScrollTimer();
+      // A running timer keeps its time: restarted by every move, it would
+      // never fire while the pointer keeps moving past the edge.
+      if (autoScroll_ == 0) {
+        StopAutoScroll();
+      } else if (!autoScrollTimerOn_) {
+        StartAutoScroll();
       }
     }
     lastMouse_ = at;
@@ -508,7 +510,7 @@ void TRichBoxModel::HookMouseUp(const QString& sender, TMouseButton button, TShi
                                 const TCaretPosition& pointer) {
   // Any release stops the timer; an auto-scroll step, which releases a
   // simulated button, starts it again.
-  view_.StopAutoScrollTimer();
+  StopAutoScroll();
   if (button != mbLeft || !mouseDown_ || !IsLive() || !IsTextBoxLoaded()) return;
   mouseDown_ = false;
   const TCaretPosition at = CaretAdjust(CaretSetToClientRect(pointer));
@@ -528,8 +530,18 @@ void TRichBoxModel::HookMouseUp(const QString& sender, TMouseButton button, TShi
   }
 }
 
-void TRichBoxModel::AutoScrollTimer() {
+void TRichBoxModel::StartAutoScroll() {
+  autoScrollTimerOn_ = true;
+  view_.StartAutoScrollTimer(kAutoScrollInterval);
+}
+
+void TRichBoxModel::StopAutoScroll() {
+  autoScrollTimerOn_ = false;
   view_.StopAutoScrollTimer();
+}
+
+void TRichBoxModel::AutoScrollTimer() {
+  StopAutoScroll();
   if (!IsLive() || !mouseDown_ || autoScroll_ == 0) return;
   PaintRichBoxNow();
   const int line = CaretToLineControlPtr(mouse_.end);
@@ -540,7 +552,7 @@ void TRichBoxModel::AutoScrollTimer() {
     caretColumn_ = CaretToTextColumn(mouse_.end);
     uint16_t key = autoScroll_ == 1 ? vkUp : vkDown;
     HookKeyDown(QStringLiteral("AutoScrollTimer"), key, ssShift);
-    view_.StartAutoScrollTimer(kAutoScrollInterval);
+    StartAutoScroll();
     // A release waiting in the queue stops the timer before the next step.
     Doevents();
   }

@@ -257,6 +257,26 @@ TEST_F(RichBoxInputTest, DraggingOntoTheLastLineScrollsUntilReleased) {
   box.HookMouseUp(QStringLiteral("test"), mbLeft, 0, On(QStringLiteral("P12")));
 }
 
+// Moves past the edge while the timer runs leave it alone: restarted by
+// each, it would not fire while the pointer keeps moving.
+TEST_F(RichBoxInputTest, MovesPastTheEdgeDoNotPutTheNextScrollStepOff) {
+  Show(Paragraphs(60, 3));
+  box.HookMouseDown(QStringLiteral("test"), mbLeft, ssLeft, On(QStringLiteral("P2")));
+  box.HookMouseMove(QStringLiteral("test"), ssLeft, On(QStringLiteral("P18")));
+  ASSERT_TRUE(view.autoScrollRunning);
+  const int starts = view.autoScrollStarts;
+  const TCaretPosition bottom = On(QStringLiteral("P18"));
+  for (int x : {60, 0, 60})
+    box.HookMouseMove(QStringLiteral("test"), ssLeft, TCaretPosition{x, bottom.y, -1});
+  EXPECT_EQ(view.autoScrollStarts, starts);
+  EXPECT_TRUE(view.autoScrollRunning);
+  // Each step starts the next.
+  box.AutoScrollTimer();
+  EXPECT_EQ(view.autoScrollStarts, starts + 1);
+  box.HookMouseUp(QStringLiteral("test"), mbLeft, 0, bottom);
+  EXPECT_FALSE(view.autoScrollRunning);
+}
+
 // The automatic scrolling moves the caret a line at a time at the column it
 // had: after a short line that is left of the pointer. Released there, the
 // selection reaches the token under the pointer, and so does the highlight.
