@@ -257,6 +257,26 @@ TEST_F(RichBoxInputTest, DraggingOntoTheLastLineScrollsUntilReleased) {
   box.HookMouseUp(QStringLiteral("test"), mbLeft, 0, On(QStringLiteral("P12")));
 }
 
+// A selection dragged on past the screen's bottom starts above the screen
+// when it is released. The focus coming back (after the window's menu,
+// for one) puts the caret at the top, not the selection's start there.
+TEST_F(RichBoxInputTest, TheFocusComingBackKeepsASelectionWhoseStartScrolledAway) {
+  Show(Paragraphs(60, 3));
+  box.HookMouseDown(QStringLiteral("test"), mbLeft, ssLeft, On(QStringLiteral("P2")));
+  const TCaretPosition bottom = On(QStringLiteral("P18"));
+  box.HookMouseMove(QStringLiteral("test"), ssLeft, bottom);
+  for (int step = 0; step < 4; ++step) box.AutoScrollTimer();
+  box.HookMouseUp(QStringLiteral("test"), mbLeft, 0, bottom);
+  ASSERT_GT(box.GetFirstVisibleLineNumber(), 1);
+  const int start = box.GetSelStart();
+  const QString selected = box.GetSelText();
+  ASSERT_TRUE(selected.startsWith(QStringLiteral("P2 wa"))) << selected.left(20).toStdString();
+
+  box.HookRichBoxSetFocus(QStringLiteral("test"));
+  EXPECT_EQ(box.GetSelStart(), start);
+  EXPECT_EQ(box.GetSelText(), selected);
+}
+
 // Moves past the edge while the timer runs leave it alone: restarted by
 // each, it would not fire while the pointer keeps moving.
 TEST_F(RichBoxInputTest, MovesPastTheEdgeDoNotPutTheNextScrollStepOff) {
