@@ -698,6 +698,9 @@ class TRichBoxModel {
   // autoScrollTimerOn_ knows whether it runs.
   void StartAutoScroll();
   void StopAutoScroll();
+  // The caret is on line 0, shown at the top, of a stretch with paragraphs
+  // of its owner before it.
+  bool IsTopOfStretchWithTextAbove(const TCaretPosition& caret) const;
   TCaretPosition TokenCorner(int token) const;
   QString HypertextAt(const QPoint& point, int checkX, bool withMark) const;
   QString WordAt(const QPoint& point, int checkX, bool withMark) const;

@@ -71,6 +71,14 @@ bool TRichBoxModel::IsCaretOnFirstVisibleLineInTextBox(const TCaretPosition& car
   return line <= GetFirstVisibleLineNumber() && line != 0;
 }
 
+bool TRichBoxModel::IsTopOfStretchWithTextAbove(const TCaretPosition& caret) const {
+  // Line 0 of a control that holds a stretch of its owner's paragraphs is
+  // not the text's start while paragraphs come before the stretch: the line
+  // step up loads them, as Shift+Up does.
+  return CaretToLineControlPtr(caret) == 0 && GetFirstVisibleLineNumber() == 0 && !IsRichBoxFullyLoaded() &&
+         GetBaseParagraphNo() > 1;
+}
+
 bool TRichBoxModel::IsCaretOnLastVisibleLineInTextBox(const TCaretPosition& caret) const {
   const int line = CaretToLineControlPtr(caret);
   return line >= GetLastVisibleLineNumber() && line != LastLine();
@@ -487,7 +495,7 @@ void TRichBoxModel::HookMouseMove(const QString& sender, TShiftState shift, cons
   if (dragging) MouseMoveHighLightExtend(mouse_.anchor, at, mouse_.previousEnd);
   if (IsRealWindowsMouseMessage(sender) && IsMouseMove(at, lastMouse_)) {
     if (dragging) {
-      if (IsCaretOnFirstVisibleLineInTextBox(at)) {
+      if (IsCaretOnFirstVisibleLineInTextBox(at) || IsTopOfStretchWithTextAbove(at)) {
         autoScroll_ = 1;
       } else if (IsCaretOnLastVisibleLineInTextBox(at)) {
         autoScroll_ = 2;
@@ -545,7 +553,8 @@ void TRichBoxModel::AutoScrollTimer() {
   if (!IsLive() || !mouseDown_ || autoScroll_ == 0) return;
   PaintRichBoxNow();
   const int line = CaretToLineControlPtr(mouse_.end);
-  if ((autoScroll_ == 1 && line != 0) || (autoScroll_ == 2 && line != LastLine())) {
+  if ((autoScroll_ == 1 && (line != 0 || IsTopOfStretchWithTextAbove(mouse_.end))) ||
+      (autoScroll_ == 2 && line != LastLine())) {
     // The line step goes on from the pointer's line, which is the top or
     // bottom one: the selection grows by a line and the text scrolls.
     caretRow_ = CaretToTextRow(mouse_.end);

@@ -150,8 +150,9 @@ TEST_F(TextMouseX11, ADragSelectsFromItsFirstWordToItsLastAndCopyGivesThat) {
 }
 
 // The text scrolls while the pointer is past the window's edge, also when
-// the reader keeps moving it there: each move must not put the next step
-// off. The release outside the window ends the selection and the scrolling.
+// the reader keeps moving it there (each move must not put the next step
+// off) and above the first verse a passage window has loaded. The release
+// outside the window ends the selection and the scrolling.
 TEST_F(TextMouseX11, ADragPastTheEdgeScrollsWhileThePointerMovesThereAndStopsOnTheRelease) {
   QEL_REQUIRE_X11();
   TMdiChild* passage = ReadyPassage();
@@ -163,8 +164,10 @@ TEST_F(TextMouseX11, ADragPastTheEdgeScrollsWhileThePointerMovesThereAndStopsOnT
     int row;     // the row of the pressed word
     int beyond;  // the pointer's y past the edge
   };
-  // Up goes back from where down left the text.
+  // The window opens with John 3:16 on its first line, the verses before
+  // not yet loaded; up then goes back from where down left the text.
   const Case cases[] = {
+      {"up from the verse the window opened at", 3, -20},
       {"down", 2, view->height() + 20},
       {"up", 4, -20},
   };
@@ -176,12 +179,11 @@ TEST_F(TextMouseX11, ADragPastTheEdgeScrollsWhileThePointerMovesThereAndStopsOnT
     // A line's height towards the edge, then past it, the pointer always
     // moving (to and fro by more than a line) sooner than a scroll step.
     ASSERT_TRUE(X11::MoveTo(view, Middle(box, pressed) + QPoint(0, c.beyond > 0 ? 25 : -25))) << c.name;
-    int moves = 0;
     const auto scrolled = [&] { return std::abs(box.GetFirstVisibleLineNumber() - top) >= 3; };
-    while (!scrolled() && moves < 60) {
-      ASSERT_TRUE(X11::MoveTo(view, QPoint(100 + (moves % 2) * 60, c.beyond))) << c.name;
-      ++moves;
-    }
+    QElapsedTimer moving;
+    moving.start();
+    for (int move = 0; !scrolled() && moving.elapsed() < 15000; ++move)
+      ASSERT_TRUE(X11::MoveTo(view, QPoint(100 + (move % 2) * 60, c.beyond))) << c.name;
     EXPECT_TRUE(scrolled()) << c.name << ": the text did not scroll while the pointer moved past the edge";
     ASSERT_TRUE(Release()) << c.name;
     ASSERT_TRUE(X11::WaitFor([&] { return !box.IsMouseDown(); }, 5000)) << c.name;
