@@ -1,7 +1,9 @@
 #include "display/RichBox.h"
 
 #include <QAccessible>
+#include <QCursor>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -70,7 +72,7 @@ TRichBox::TRichBox(QWidget* owner)
   paintTimer_.setSingleShot(true);
   connect(&paintTimer_, &QTimer::timeout, this, [this] { DebounceTimer(); });
   autoScrollTimer_.setSingleShot(true);
-  connect(&autoScrollTimer_, &QTimer::timeout, this, [this] { AutoScrollTimer(); });
+  connect(&autoScrollTimer_, &QTimer::timeout, this, [this] { AutoScrollStep(); });
   // The control scrolls by display lines itself: the bars only report what
   // the reader did, and a dragged thumb takes effect when it is released.
   QScrollBar* bar = verticalScrollBar();
@@ -296,6 +298,21 @@ void TRichBox::mouseDoubleClickEvent(QMouseEvent* event) {
   } else {
     mousePressEvent(event);
   }
+}
+
+void TRichBox::AutoScrollStep() {
+  // A release over a menu that opened during the drag (a right press, for
+  // one) never reaches the control: without the left button the drag ends
+  // here, as that release would have ended it, and the text stops.
+  if (IsMouseDown() && !(QGuiApplication::mouseButtons() & Qt::LeftButton)) {
+    const QPoint p = viewport()->mapFromGlobal(QCursor::pos());
+    const TCaretPosition pointer{p.x(), p.y(), -1};
+    // Straight to the control: the window's own release would take a
+    // selection-less end for a click on a link.
+    HookMouseUp(kSender, mbLeft, ShiftOf(QGuiApplication::keyboardModifiers()), pointer);
+    return;
+  }
+  AutoScrollTimer();
 }
 
 void TRichBox::wheelEvent(QWheelEvent* event) {

@@ -122,6 +122,9 @@ class TRichBox : public QAbstractScrollArea,
                                                    const TCaretPosition&);
   // Hands a button event to the window's handler, else to the control's hook.
   void MouseButtonEvent(QMouseEvent* event, const TMouseButtonHandler& handler, TMouseButtonHook hook);
+  // The auto-scroll timer's tick: a step, or the end of a drag whose
+  // release went elsewhere.
+  void AutoScrollStep();
   // Hands a scroll bar's action to the control as its scroll code; the bar
   // itself does not move (the control places it).
   void ScrollBarAction(QScrollBar* bar, int action, bool extreme);

@@ -111,7 +111,7 @@ void TRichBoxModel::DestroyControl() {
   live.pop_back();
   paintPending_ = false;
   view_.StopPaintTimer();
-  view_.StopAutoScrollTimer();
+  StopAutoScroll();
   lines_.clear();
   tokens_.clear();
   lineArray_.clear();
@@ -970,10 +970,13 @@ void TRichBoxModel::PositionCaretToSelStart() {
     return;
   }
   // The caret snaps to its token; the position asked for stays the selection
-  // start, so a window that sets a start inside a word keeps it.
+  // start, so a window that sets a start inside a word keeps it. A selection
+  // whose start has scrolled off the screen keeps that start too (the caret
+  // waits at the top): the focus coming back must not move what Copy takes.
   const int wanted = selStart_;
+  const bool startOffScreen = wanted >= 0 && selLength_ > 0 && !IsSelStartInVisibleArea(wanted);
   PositionCaret(SelStartToCaret(wanted));
-  if (wanted >= 0 && caret_.z == SelStartToTokenControlPtr(wanted)) selStart_ = wanted;
+  if (wanted >= 0 && (startOffScreen || caret_.z == SelStartToTokenControlPtr(wanted))) selStart_ = wanted;
 }
 
 void TRichBoxModel::PositionCaretToFirstLineOnScreen() {

@@ -694,6 +694,13 @@ class TRichBoxModel {
   void MoveByWord(bool forward);
   void SendKey(const QString& sender, uint16_t key, TShiftState shift);
   bool SimulateTextSelectionWithKeyboard(uint16_t& key, TShiftState shift);
+  // The auto-scroll timer through these two only, so that
+  // autoScrollTimerOn_ knows whether it runs.
+  void StartAutoScroll();
+  void StopAutoScroll();
+  // The caret is on line 0, shown at the top, of a stretch with paragraphs
+  // of its owner before it.
+  bool IsTopOfStretchWithTextAbove(const TCaretPosition& caret) const;
   TCaretPosition TokenCorner(int token) const;
   QString HypertextAt(const QPoint& point, int checkX, bool withMark) const;
   QString WordAt(const QPoint& point, int checkX, bool withMark) const;
@@ -778,6 +785,9 @@ class TRichBoxModel {
   TCaretPosition keyboardAnchor_;
   bool mouseDown_ = false;
   int autoScroll_ = 0;  // 0 none, 1 up, 2 down
+  // Whether the auto-scroll timer runs: a pointer that keeps moving past the
+  // edge must not put its next step off again and again.
+  bool autoScrollTimerOn_ = false;
   TCaretPosition lastMouse_;
   bool altPressed_ = false;
   int32_t groupSize_ = kGroupSizeNotSet;

@@ -71,6 +71,14 @@ bool TRichBoxModel::IsCaretOnFirstVisibleLineInTextBox(const TCaretPosition& car
   return line <= GetFirstVisibleLineNumber() && line != 0;
 }
 
+bool TRichBoxModel::IsTopOfStretchWithTextAbove(const TCaretPosition& caret) const {
+  // Line 0 of a control that holds a stretch of its owner's paragraphs is
+  // not the text's start while paragraphs come before the stretch: the line
+  // step up loads them, as Shift+Up does.
+  return CaretToLineControlPtr(caret) == 0 && GetFirstVisibleLineNumber() == 0 && !IsRichBoxFullyLoaded() &&
+         GetBaseParagraphNo() > 1;
+}
+
 bool TRichBoxModel::IsCaretOnLastVisibleLineInTextBox(const TCaretPosition& caret) const {
   const int line = CaretToLineControlPtr(caret);
   return line >= GetLastVisibleLineNumber() && line != LastLine();
@@ -487,17 +495,19 @@ void TRichBoxModel::HookMouseMove(const QString& sender, TShiftState shift, cons
   if (dragging) MouseMoveHighLightExtend(mouse_.anchor, at, mouse_.previousEnd);
   if (IsRealWindowsMouseMessage(sender) && IsMouseMove(at, lastMouse_)) {
     if (dragging) {
-      if (IsCaretOnFirstVisibleLineInTextBox(at)) {
+      if (IsCaretOnFirstVisibleLineInTextBox(at) || IsTopOfStretchWithTextAbove(at)) {
         autoScroll_ = 1;
       } else if (IsCaretOnLastVisibleLineInTextBox(at)) {
         autoScroll_ = 2;
       } else {
         autoScroll_ = 0;
       }
-      if (autoScroll_ != 0) {
-        view_.StartAutoScrollTimer(kAutoScrollInterval);
-      } else {
-        view_.StopAutoScrollTimer();
+      // A running timer keeps its time: restarted by every move, it would
+      // never fire while the pointer keeps moving past the edge.
+      if (autoScroll_ == 0) {
+        StopAutoScroll();
+      } else if (!autoScrollTimerOn_) {
+        StartAutoScroll();
       }
     }
     lastMouse_ = at;
@@ -508,7 +518,7 @@ void TRichBoxModel::HookMouseUp(const QString& sender, TMouseButton button, TShi
                                 const TCaretPosition& pointer) {
   // Any release stops the timer; an auto-scroll step, which releases a
   // simulated button, starts it again.
-  view_.StopAutoScrollTimer();
+  StopAutoScroll();
   if (button != mbLeft || !mouseDown_ || !IsLive() || !IsTextBoxLoaded()) return;
   mouseDown_ = false;
   const TCaretPosition at = CaretAdjust(CaretSetToClientRect(pointer));
@@ -528,19 +538,30 @@ void TRichBoxModel::HookMouseUp(const QString& sender, TMouseButton button, TShi
   }
 }
 
-void TRichBoxModel::AutoScrollTimer() {
+void TRichBoxModel::StartAutoScroll() {
+  autoScrollTimerOn_ = true;
+  view_.StartAutoScrollTimer(kAutoScrollInterval);
+}
+
+void TRichBoxModel::StopAutoScroll() {
+  autoScrollTimerOn_ = false;
   view_.StopAutoScrollTimer();
+}
+
+void TRichBoxModel::AutoScrollTimer() {
+  StopAutoScroll();
   if (!IsLive() || !mouseDown_ || autoScroll_ == 0) return;
   PaintRichBoxNow();
   const int line = CaretToLineControlPtr(mouse_.end);
-  if ((autoScroll_ == 1 && line != 0) || (autoScroll_ == 2 && line != LastLine())) {
+  if ((autoScroll_ == 1 && (line != 0 || IsTopOfStretchWithTextAbove(mouse_.end))) ||
+      (autoScroll_ == 2 && line != LastLine())) {
     // The line step goes on from the pointer's line, which is the top or
     // bottom one: the selection grows by a line and the text scrolls.
     caretRow_ = CaretToTextRow(mouse_.end);
     caretColumn_ = CaretToTextColumn(mouse_.end);
     uint16_t key = autoScroll_ == 1 ? vkUp : vkDown;
     HookKeyDown(QStringLiteral("AutoScrollTimer"), key, ssShift);
-    view_.StartAutoScrollTimer(kAutoScrollInterval);
+    StartAutoScroll();
     // A release waiting in the queue stops the timer before the next step.
     Doevents();
   }

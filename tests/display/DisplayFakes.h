@@ -81,6 +81,7 @@ class RecordingView : public TRichBoxView {
   void StartAutoScrollTimer(int milliseconds) override {
     autoScrollRunning = true;
     autoScrollInterval = milliseconds;
+    ++autoScrollStarts;
   }
   void StopAutoScrollTimer() override { autoScrollRunning = false; }
   void ExtremeScrollBarShow(bool shown, int minimum, int maximum) override {
@@ -117,6 +118,7 @@ class RecordingView : public TRichBoxView {
   QObject* parent = nullptr;
   bool autoScrollRunning = false;
   int autoScrollInterval = 0;
+  int autoScrollStarts = 0;
   bool extremeShown = false;
   int extremeMinimum = -1;
   int extremeMaximum = -1;

@@ -257,6 +257,46 @@ TEST_F(RichBoxInputTest, DraggingOntoTheLastLineScrollsUntilReleased) {
   box.HookMouseUp(QStringLiteral("test"), mbLeft, 0, On(QStringLiteral("P12")));
 }
 
+// A selection dragged on past the screen's bottom starts above the screen
+// when it is released. The focus coming back (after the window's menu,
+// for one) puts the caret at the top, not the selection's start there.
+TEST_F(RichBoxInputTest, TheFocusComingBackKeepsASelectionWhoseStartScrolledAway) {
+  Show(Paragraphs(60, 3));
+  box.HookMouseDown(QStringLiteral("test"), mbLeft, ssLeft, On(QStringLiteral("P2")));
+  const TCaretPosition bottom = On(QStringLiteral("P18"));
+  box.HookMouseMove(QStringLiteral("test"), ssLeft, bottom);
+  for (int step = 0; step < 4; ++step) box.AutoScrollTimer();
+  box.HookMouseUp(QStringLiteral("test"), mbLeft, 0, bottom);
+  ASSERT_GT(box.GetFirstVisibleLineNumber(), 1);
+  const int start = box.GetSelStart();
+  const QString selected = box.GetSelText();
+  ASSERT_TRUE(selected.startsWith(QStringLiteral("P2 wa"))) << selected.left(20).toStdString();
+
+  box.HookRichBoxSetFocus(QStringLiteral("test"));
+  EXPECT_EQ(box.GetSelStart(), start);
+  EXPECT_EQ(box.GetSelText(), selected);
+}
+
+// Moves past the edge while the timer runs leave it alone: restarted by
+// each, it would not fire while the pointer keeps moving.
+TEST_F(RichBoxInputTest, MovesPastTheEdgeDoNotPutTheNextScrollStepOff) {
+  Show(Paragraphs(60, 3));
+  box.HookMouseDown(QStringLiteral("test"), mbLeft, ssLeft, On(QStringLiteral("P2")));
+  box.HookMouseMove(QStringLiteral("test"), ssLeft, On(QStringLiteral("P18")));
+  ASSERT_TRUE(view.autoScrollRunning);
+  const int starts = view.autoScrollStarts;
+  const TCaretPosition bottom = On(QStringLiteral("P18"));
+  for (int x : {60, 0, 60})
+    box.HookMouseMove(QStringLiteral("test"), ssLeft, TCaretPosition{x, bottom.y, -1});
+  EXPECT_EQ(view.autoScrollStarts, starts);
+  EXPECT_TRUE(view.autoScrollRunning);
+  // Each step starts the next.
+  box.AutoScrollTimer();
+  EXPECT_EQ(view.autoScrollStarts, starts + 1);
+  box.HookMouseUp(QStringLiteral("test"), mbLeft, 0, bottom);
+  EXPECT_FALSE(view.autoScrollRunning);
+}
+
 // The automatic scrolling moves the caret a line at a time at the column it
 // had: after a short line that is left of the pointer. Released there, the
 // selection reaches the token under the pointer, and so does the highlight.
