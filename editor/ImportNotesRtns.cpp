@@ -507,7 +507,9 @@ int ImportExportSingleNotes(const TNoteExchangeModule& module, const QString& fo
     if (!name.isEmpty() && NoteTextRead(module.noteType, module.notePtr, number, lines, stamp) &&
         !lines.isEmpty()) {
       Show(status, QStringLiteral("Expt ") + name);
-      if (SaveToFile(lines, folder + name)) ++moved;
+      // The save told why it failed; every note after it would fail alike.
+      if (!SaveToFile(lines, folder + name)) return -1;
+      ++moved;
     }
     const int32_t next = NoteNext(module.noteType, module.notePtr, number, 1, true);
     if (next <= number) break;

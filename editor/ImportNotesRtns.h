@@ -126,8 +126,9 @@ int ExportNoteExchangeFile(const TNoteExchangeModule& module, const QString& fol
 // added with `append`) and, once the notes are on the disk, renamed to
 // name + ".$$$"; a note that cannot be written stops the import (reported
 // once) and leaves every file where it was. Export: every note of the range
-// is saved as its file. The number of notes moved; -1 when the range does
-// not parse (reported, ErrorInvalidModuleRange) or an import could not
-// write its notes.
+// is saved as its file; the first file that cannot be saved stops it
+// (reported once). The number of notes moved; -1 when the range does not
+// parse (reported, ErrorInvalidModuleRange) or the notes or files could not
+// be written.
 int ImportExportSingleNotes(const TNoteExchangeModule& module, const QString& folder, const QString& range,
                             bool import, bool append, const TStatusLabel& status);
