@@ -486,6 +486,8 @@ void FinalIOLib() {
 
 namespace {
 int32_t tempFileCounter = 0;
+// The bytes one name in a folder may take on the file systems we run on.
+constexpr int kFileNameLimit = 255;
 
 bool SameFile(const QString& path1, const QString& path2) {
   struct stat a {};
@@ -496,12 +498,19 @@ bool SameFile(const QString& path1, const QString& path2) {
 }  // namespace
 
 QString GetTempFileName(const QString& baseName) {
-  QString name;
-  if (!baseName.isEmpty()) name = QFileInfo(Platform::FromStoredPath(baseName)).fileName() + QLatin1Char('-');
-  name += QString::number(::getpid()) + QLatin1Char('_');
-  if (const TMdiLink* main = MdiForm()) name += QString::number(main->FRunNumber) + QLatin1Char('_');
-  name += QString::number(tempFileCounter++) + QStringLiteral(".$$$");
-  return name;
+  QString suffix = QString::number(::getpid()) + QLatin1Char('_');
+  if (const TMdiLink* main = MdiForm()) suffix += QString::number(main->FRunNumber) + QLatin1Char('_');
+  suffix += QString::number(tempFileCounter++) + QStringLiteral(".$$$");
+  if (baseName.isEmpty()) return suffix;
+  // A file whose own name is near the system's limit still gets a temporary
+  // name it can be written under: the base is cut, never the part that tells
+  // whose temporary file it is.
+  QString base = QFileInfo(Platform::FromStoredPath(baseName)).fileName() + QLatin1Char('-');
+  while (base.size() > 1 && QFile::encodeName(base + suffix).size() > kFileNameLimit) {
+    base.chop(base.at(base.size() - 2).isLowSurrogate() ? 3 : 2);
+    base += QLatin1Char('-');
+  }
+  return base + suffix;
 }
 
 int RemoveStaleTemporaryFiles(const QString& folder) {

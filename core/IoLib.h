@@ -201,7 +201,8 @@ int SyncFolder(const QString& localFolder);
 // <process id>_[<run number>_]<counter>.$$$, with the main window's run
 // number while it exists. The counter starts at 0 and grows by one per
 // call; the process id keeps two processes writing beside each other from
-// ever choosing the same name.
+// ever choosing the same name. A base whose name would make the whole longer
+// than one name may be on the disk is cut short.
 QString GetTempFileName(const QString& baseName = QString());
 
 // Deletes the temporary files GetTempFileName named that a process which has

@@ -300,7 +300,9 @@ void TImportNotes::CmdOKClick() {
     BuildSystemDictionaryAndLibraryForModule(module.abbreviation);
     if (IsNoteHightlightModule(module.noteType, module.notePtr)) importedHighlightModule_ = true;
   }
-  (void)NoteTextFlushNoteBufferAndReset();
+  // Notes an import could not write were told of; they stay in the buffer
+  // for the next flush rather than being told of twice here.
+  if (!error) (void)NoteTextFlushNoteBufferAndReset();
   CmdOK->setEnabled(false);
   if (error) {
     IN_Range->setEditText(QString());

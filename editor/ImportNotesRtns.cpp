@@ -144,12 +144,22 @@ TCheckPass CheckExchangeLines(const TNoteExchangeModule& module, const QStringLi
 
 // ---- The import pass -------------------------------------------------------------------
 
+// The one message of an import that cannot write its notes (a full disk, a
+// notes folder that cannot be written): the file and the system's reason.
+void ReportNotesNotSaved(const QString& problem) {
+  (void)ErrMsgRtn(kErrorNoteSaveFailed, problem);
+}
+
+// The number of notes written; -1 when one could not be written (reported
+// once: the disk is full or the notes folder cannot be written, so every
+// note after it would fail the same way).
 int WriteExchangeLines(const TNoteExchangeModule& module, const QStringList& lines, const QStringList& remap,
                        const TBatchImportOptions& options, const TStatusLabel& status) {
   const TNotePtr bible = module.noteType == NTS ? AssociatedBible(module) : kDefaultNotePtr;
   int32_t number = -1;
   int written = 0;
   int separators = 0;
+  bool failed = false;
   QStringList body;
   QString stamp;
   const auto finishNote = [&]() {
@@ -157,13 +167,18 @@ int WriteExchangeLines(const TNoteExchangeModule& module, const QStringList& lin
       Show(status, QStringLiteral("Impt ") + NoteFl(module.noteType, module.notePtr, number));
     if (!body.isEmpty() && number >= 0) {
       DeleteLeadingSpacesFromNote(body);
-      if (NoteTextWrite(module.noteType, module.notePtr, number, body, stamp, options.append, false))
+      QString problem;
+      if (NoteTextWrite(module.noteType, module.notePtr, number, body, stamp, options.append, problem)) {
         ++written;
+      } else if (!problem.isEmpty()) {
+        ReportNotesNotSaved(problem);
+        failed = true;
+      }
     }
     body.clear();
     stamp.clear();
   };
-  for (int index = 0; index <= lines.size(); ++index) {
+  for (int index = 0; index <= lines.size() && !failed; ++index) {
     // The end of the file closes the last note as a bare separator would.
     QString line = index < lines.size() ? lines[index] : kSeparator;
     if (options.ansiToUnicode) line = ExtendedAnsiToUnicode(line);
@@ -200,7 +215,7 @@ int WriteExchangeLines(const TNoteExchangeModule& module, const QStringList& lin
         break;
     }
   }
-  (void)NoteTextFlushNoteBufferAndReset();
+  if (failed || !NoteTextFlushNoteBufferAndReset()) return -1;
   return written;
 }
 
@@ -365,6 +380,7 @@ TBatchImportResult ImportNoteExchangeFile(const TNoteExchangeModule& module, con
   if (!goOn) return TBatchImportResult::Cancelled;
 
   const int written = WriteExchangeLines(module, lines, remap, options, status);
+  if (written < 0) return TBatchImportResult::NotSaved;
   if (count != nullptr) *count = written;
   if (!options.keepFile) {
     (void)FileDelete(fileName + QStringLiteral(".$$$"));
@@ -439,7 +455,9 @@ int ExportNoteExchangeFile(const TNoteExchangeModule& module, const QString& fol
   // was: an empty file in its place would lose the notes it holds.
   if (written == 0) return 0;
   const bool saved = options.unicodeToAnsi ? SaveToFileRaw(out, fileName) : SaveToFile(out, fileName);
-  return saved ? written : 0;
+  // A file the disk refused was told by the save: -1, so that no "nothing
+  // to export" follows it.
+  return saved ? written : -1;
 }
 
 int ImportExportSingleNotes(const TNoteExchangeModule& module, const QString& folder, const QString& range,
@@ -457,6 +475,8 @@ int ImportExportSingleNotes(const TNoteExchangeModule& module, const QString& fo
   (void)NoteTextFlushNoteBufferAndReset();
   int moved = 0;
   if (import) {
+    // A file is set aside only once its note is on the disk.
+    QStringList written;
     for (int32_t number = low; number <= high; ++number) {
       const QString name = NoteFl(module.noteType, module.notePtr, number);
       if (name.isEmpty()) continue;
@@ -464,24 +484,36 @@ int ImportExportSingleNotes(const TNoteExchangeModule& module, const QString& fo
       const QString file = folder + name;
       QStringList lines;
       if (!File_Exists(file) || !LoadFromFile(lines, file, true)) continue;
-      if (NoteTextWrite(module.noteType, module.notePtr, number, lines, QString(), append, false)) ++moved;
+      QString problem;
+      if (NoteTextWrite(module.noteType, module.notePtr, number, lines, QString(), append, problem)) {
+        ++moved;
+        written << file;
+      } else if (!problem.isEmpty()) {
+        ReportNotesNotSaved(problem);
+        return -1;
+      }
+    }
+    if (!NoteTextFlushNoteBufferAndReset()) return -1;
+    for (const QString& file : written) {
       (void)FileDelete(file + QStringLiteral(".$$$"));
       (void)FileRename(file, file + QStringLiteral(".$$$"));
     }
-  } else {
-    for (int32_t number = low; number >= 0 && number <= high;) {
-      const QString name = NoteFl(module.noteType, module.notePtr, number);
-      QStringList lines;
-      QString stamp;
-      if (!name.isEmpty() && NoteTextRead(module.noteType, module.notePtr, number, lines, stamp) &&
-          !lines.isEmpty()) {
-        Show(status, QStringLiteral("Expt ") + name);
-        if (SaveToFile(lines, folder + name)) ++moved;
-      }
-      const int32_t next = NoteNext(module.noteType, module.notePtr, number, 1, true);
-      if (next <= number) break;
-      number = next;
+    return moved;
+  }
+  for (int32_t number = low; number >= 0 && number <= high;) {
+    const QString name = NoteFl(module.noteType, module.notePtr, number);
+    QStringList lines;
+    QString stamp;
+    if (!name.isEmpty() && NoteTextRead(module.noteType, module.notePtr, number, lines, stamp) &&
+        !lines.isEmpty()) {
+      Show(status, QStringLiteral("Expt ") + name);
+      // The save told why it failed; every note after it would fail alike.
+      if (!SaveToFile(lines, folder + name)) return -1;
+      ++moved;
     }
+    const int32_t next = NoteNext(module.noteType, module.notePtr, number, 1, true);
+    if (next <= number) break;
+    number = next;
   }
   (void)NoteTextFlushNoteBufferAndReset();
   return moved;

@@ -88,6 +88,8 @@ enum class TBatchImportResult {
   Cancelled,  // faults reported (and written to Tools.Err in the user data
               // folder), or the question was answered No; nothing written
   Missing,    // no exchange file: reported (WarningNoItemsImported)
+  NotSaved,   // a note could not be written (reported once, with the system's
+              // reason); the import stopped there and the exchange file stays
 };
 
 // Imports folder + abbreviation + ".Exp" (folder with a trailing delimiter).
@@ -113,15 +115,20 @@ struct TBatchExportOptions {
 // reference unless it directly follows the note before it and the from date
 // is "1990/01/02", so a re-import puts every note back where it was. An
 // unparsable range (ErrorInvalidModuleRange) or from date (ErrorInvalidDate)
-// is reported and gives -1; otherwise the number of notes written. With
+// is reported and gives -1, as does a file that cannot be saved (reported
+// with the system's reason); otherwise the number of notes written. With
 // nothing to write the file is left as it was.
 int ExportNoteExchangeFile(const TNoteExchangeModule& module, const QString& folder, const QString& range,
                            const TBatchExportOptions& options, const TStatusLabel& status);
 
 // One file per note in `folder`, named like the note's own file. Import:
 // every such file of the range is written as its note (replacing it, or
-// added with `append`) and renamed to name + ".$$$". Export: every note of
-// the range is saved as its file. The number of notes moved; -1 when the
-// range does not parse (reported, ErrorInvalidModuleRange).
+// added with `append`) and, once the notes are on the disk, renamed to
+// name + ".$$$"; a note that cannot be written stops the import (reported
+// once) and leaves every file where it was. Export: every note of the range
+// is saved as its file; the first file that cannot be saved stops it
+// (reported once). The number of notes moved; -1 when the range does not
+// parse (reported, ErrorInvalidModuleRange) or the notes or files could not
+// be written.
 int ImportExportSingleNotes(const TNoteExchangeModule& module, const QString& folder, const QString& range,
                             bool import, bool append, const TStatusLabel& status);

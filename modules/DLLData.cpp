@@ -34,8 +34,3 @@ QString DataFileName(uint8_t fileNumber) {
       return QString();
   }
 }
-
-bool IsHeldInMemory(uint8_t fileNumber) {
-  return fileNumber == dfTextNdx || fileNumber == dfTokens || fileNumber == dfXrefNdx ||
-         fileNumber == dfXrefNdxs;
-}

@@ -83,30 +83,27 @@ extern std::vector<int32_t> SearchListArea;
 // The data files of a compiled module, by file number.
 enum TDataFileNumber : uint8_t {
   dfText = 0,      // Text.Dat
-  dfTextNdx = 1,   // TextNdx.Dat, held in memory
-  dfTokens = 2,    // Tokens.Dat, held in memory
+  dfTextNdx = 1,   // TextNdx.Dat
+  dfTokens = 2,    // Tokens.Dat
   dfVersion = 3,   // Version.Dat, opened only to prove it can be
   dfXref = 4,      // Xref.Dat
-  dfXrefNdx = 5,   // XrefNdx.Dat, held in memory
-  dfXrefNdxs = 6,  // XrefNdxs.Dat, held in memory, may be missing
+  dfXrefNdx = 5,   // XrefNdx.Dat
+  dfXrefNdxs = 6,  // XrefNdxs.Dat, may be missing
 };
 constexpr int kDataFileCount = 7;
 
 // The file name of a data file number ("Text.Dat" ...).
 QString DataFileName(uint8_t fileNumber);
-// Whether the file is read whole into memory when it is opened.
-bool IsHeldInMemory(uint8_t fileNumber);
 
-// One data file of an open module: either its whole contents in memory or
-// an open handle that is read by seek and read.
+// One data file of an open module: its whole contents in memory, or an open
+// handle that is read by seek and read when the file is too large for that.
 struct TDataFile {
   bool open = false;
   int32_t recordSize = 0;         // index files: one record or block; else 0
   std::unique_ptr<QFile> handle;  // while not held in memory
   bool inMemory = false;
-  QByteArray memory;              // the whole file while held in memory
-  const uchar* mapped = nullptr;  // otherwise the file mapped into memory, when it could be
-  int64_t size = 0;               // bytes, taken when it is opened (module files do not change while open)
+  QByteArray memory;  // the whole file while held in memory
+  int64_t size = 0;   // bytes, taken when it is opened
 };
 
 // The control block of an open module.

@@ -120,16 +120,34 @@ void NoteTextReset() {
   buffer.low = -1;
   buffer.high = -2;
   buffer.lines.clear();
+  buffer.diskTime = QDateTime();
+  buffer.diskSize = -1;
 }
 
 namespace {
+
+void RememberFileOnDisk() {
+  const QFileInfo file(buffer.fileName);
+  buffer.diskTime = file.exists() ? file.lastModified() : QDateTime();
+  buffer.diskSize = file.exists() ? file.size() : -1;
+}
+
+// Another program (a second editor, a synchronising tool) may have written
+// the file since the buffer read it; lines taken from it then would write
+// its notes over at the next flush.
+bool FileOnDiskAsRemembered() {
+  const QFileInfo file(buffer.fileName);
+  if (!file.exists()) return buffer.diskSize < 0;
+  return file.size() == buffer.diskSize && file.lastModified() == buffer.diskTime;
+}
 
 // NoteTextLoad. With `report` each failure is reported here; without, none
 // is, and problem names the file and the reason for the caller's one message.
 bool LoadNoteBuffer(uint8_t noteType, TNotePtr notePtr, int32_t number, bool report, QString& problem) {
   problem.clear();
+  // The lines held stay while they are the file's, or hold changes of their own.
   if (buffer.noteType == noteType && buffer.notePtr == notePtr && !buffer.fileName.isEmpty() &&
-      buffer.low <= number && number <= buffer.high)
+      buffer.low <= number && number <= buffer.high && (buffer.modified || FileOnDiskAsRemembered()))
     return true;
   // The buffer moves to another file only once its changes are on disk; a
   // buffer that cannot be written keeps its lines for the next flush.
@@ -155,6 +173,7 @@ bool LoadNoteBuffer(uint8_t noteType, TNotePtr notePtr, int32_t number, bool rep
   } else {
     buffer.fileDate = QDateTime::currentDateTime();
   }
+  RememberFileOnDisk();
   buffer.lastFound = -1;
   buffer.searchPosition = 0;
   return true;
@@ -333,6 +352,7 @@ std::optional<TFlushFailure> WriteNoteBuffer() {
     if (!SaveToFile(buffer.lines, buffer.fileName, reason))
       return TFlushFailure{false, buffer.fileName, reason};
   }
+  RememberFileOnDisk();
   buffer.modified = false;
   if (buffer.noteType == NTS) {
     QString reason;

@@ -43,6 +43,8 @@ struct TNoteControl {
   int32_t high = -2;
   int32_t searchPosition = -1;  // where the next header search starts
   QDateTime fileDate;           // the file's time when loaded (now for a new file)
+  QDateTime diskTime;           // the file on the disk as the buffer last read or wrote it:
+  int64_t diskSize = -1;        // its time and size, -1 when there was none
   QString fileName;             // full path; empty when none is loaded
   QStringList lines;            // as stored: body lines keep their leading blank
 };

@@ -182,19 +182,19 @@ bool DLLOpen(uint8_t fileNumber, const QString& path) {
   file.handle = std::move(handle);
   file.inMemory = false;
   file.memory.clear();
-  // The text and the verse lists are read verse by verse: mapped, a read is
-  // a copy (or no copy at all), not a seek and a read of the file.
-  file.mapped = !IsHeldInMemory(fileNumber) && file.size > 0 ? file.handle->map(0, file.size) : nullptr;
-  if (IsHeldInMemory(fileNumber)) {
-    Cache(fileNumber, file.size, resolved);
-    if (fileNumber == dfTokens &&
-        !Current().textNdx.DetermineTokensType(file.inMemory ? &file.memory : nullptr)) {
-      SignalContinue(QStringLiteral("DLLVrsn.DLLOpen: Corrupted database: ") + path, mtWarning);
-      file.handle.reset();
-      file.memory.clear();
-      file.inMemory = false;
-      return false;
-    }
+  // Every file is read whole, the text and the verse lists too: a verse is
+  // decoded where it lies as it was when they were mapped, but a file another
+  // program cuts short while the module is open (a copy over it, a
+  // reinstall) can no longer end the program on its next read. The module
+  // keeps the text it was opened with until it is closed.
+  Cache(fileNumber, file.size, resolved);
+  if (fileNumber == dfTokens &&
+      !Current().textNdx.DetermineTokensType(file.inMemory ? &file.memory : nullptr)) {
+    SignalContinue(QStringLiteral("DLLVrsn.DLLOpen: Corrupted database: ") + path, mtWarning);
+    file.handle.reset();
+    file.memory.clear();
+    file.inMemory = false;
+    return false;
   }
   file.open = true;
   return true;
@@ -203,8 +203,7 @@ bool DLLOpen(uint8_t fileNumber, const QString& path) {
 void DLLClose(uint8_t fileNumber) {
   TDataFile& file = File(fileNumber);
   if (!file.open) return;
-  file.mapped = nullptr;
-  file.handle.reset();  // unmaps the file
+  file.handle.reset();
   file.memory = QByteArray();
   file.inMemory = false;
   file.size = 0;
@@ -239,11 +238,6 @@ int32_t DRead(uint8_t fileNumber, int32_t count, void* buffer, int64_t offset) {
   // cost a system call on every verse a search checks.
   if (file.handle == nullptr) return 0;
   if (offset >= file.size) return 0;
-  if (file.mapped != nullptr) {
-    const int64_t available = std::min<int64_t>(count, file.size - offset);
-    std::memcpy(out, file.mapped + offset, static_cast<size_t>(available));
-    return static_cast<int32_t>(available);
-  }
   if (!file.handle->seek(offset)) Signal(QStringLiteral("DllVrsn:F_Seek - Seek Error"));
   return static_cast<int32_t>(std::max<int64_t>(file.handle->read(out, count), 0));
 }
@@ -255,8 +249,7 @@ const uint8_t* DataFileBytes(uint8_t fileNumber, int64_t offset, int64_t length)
     if (offset + length > file.memory.size()) return nullptr;
     return reinterpret_cast<const uint8_t*>(file.memory.constData()) + offset;
   }
-  if (file.mapped == nullptr || file.handle == nullptr || offset + length > file.size) return nullptr;
-  return file.mapped + offset;
+  return nullptr;
 }
 
 int64_t DataFileSize(uint8_t fileNumber) {
@@ -608,7 +601,7 @@ int32_t ReadNdx(int32_t n, uint8_t fileNumber, int32_t& offset) {
     SignalModuleDamage(QStringLiteral("DLLVrsn:ReadNdx - Invalid Recsize") + DamagedFiles({fileNumber}));
   offset = 0;
   if (n < 1) return 0;
-  // An index held in memory or mapped is read where it lies; a record cut
+  // An index held in memory is read where it lies; a record cut
   // short by the end of the file is read into a buffer filled with zeros.
   const TIndexRecord record = IndexRecordOf(n, recordSize);
   if (const uint8_t* bytes = DataFileBytes(fileNumber, record.offset, record.size))
@@ -986,7 +979,7 @@ void Getext(uint8_t noteType, TNotePtr notePtr, int32_t verse) {
     SignalModuleDamage(QStringLiteral("DLLVrsn:Getext - Damaged verse index at ") +
                        ErrorLocation(noteType, notePtr, verse) + DamagedFiles({dfTextNdx, dfText}));
 
-  // A text held in memory or mapped is decoded where it lies.
+  // A text held in memory is decoded where it lies.
   const uint8_t* bytes = DataFileBytes(dfText, start, length);
   if (bytes == nullptr) {
     QByteArray& coded = CodedVerse();

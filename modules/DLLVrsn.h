@@ -61,10 +61,12 @@ int32_t ListXref(int32_t* list, int32_t capacity, const uint8_t* bytes, int32_t 
 
 // ---- The data files of the current module ----------------------------------
 
-// Opens one data file (the name is found without regard to case). Files
-// held in memory (1, 2, 5, 6) are read whole and their handle closed; for
-// Tokens.Dat the word list reader learns its character width. False when
-// the file cannot be opened.
+// Opens one data file (the name is found without regard to case). The file
+// is read whole and its handle closed, so that a file changed or cut short
+// on the disk while it is open changes nothing the engine reads; only a file
+// too large for memory is kept open and read by seeking. For Tokens.Dat the
+// word list reader learns its character width. False when the file cannot
+// be opened.
 [[nodiscard]] bool DLLOpen(uint8_t fileNumber, const QString& path);
 // Closes the file when it is open.
 void DLLClose(uint8_t fileNumber);
@@ -78,7 +80,7 @@ void Cache(uint8_t fileNumber, int64_t size, const QString& path);
 // in place of data treat fewer than `count` as damage.
 int32_t DRead(uint8_t fileNumber, int32_t count, void* buffer, int64_t offset);
 // Where `length` bytes at `offset` of a data file lie in memory, when the
-// file is held in memory or mapped and holds them all; nullptr otherwise
+// file is held in memory and holds them all; nullptr otherwise
 // (read them with DRead). Valid until the file is closed.
 const uint8_t* DataFileBytes(uint8_t fileNumber, int64_t offset, int64_t length);
 // The size of an open data file in bytes; -1 when it is not open.

@@ -603,10 +603,12 @@ void TDeskTops::CmdCreate() {
 void TDeskTops::CmdDaily() {
   const QString daily = GetDeskTopPath(QStringLiteral("Daily.DTP"));
   const QString title = SelectedTitle();
+  // A choice the disk refuses is told by the save; the choice made before
+  // stays as it was.
   if (title.isEmpty()) {
     (void)FileDelete(daily);
-  } else if (!SaveToFile({title, QStringLiteral("0000/00/00")}, daily, false)) {
-    (void)FileDelete(daily);
+  } else {
+    (void)SaveToFile({title, QStringLiteral("0000/00/00")}, daily);
   }
   close();
 }

@@ -170,6 +170,27 @@ TEST_F(TextFileTest, SavesAsciiPlainAndAnythingElseAsUtf8WithMark) {
       << "no backup or temporary file is left";
 }
 
+// A name as long as a folder entry may be, in letters of one byte or of
+// several: the save's temporary file still has a name the disk takes, and
+// the file is saved, and saved again over itself.
+TEST_F(TextFileTest, NamesAtTheSystemsLengthLimitAreSaved) {
+  const QString names[] = {
+      QString(251, u'a') + QStringLiteral(".Lst"),                              // 255 bytes
+      QString(120, QChar(0x00E9)) + QStringLiteral(" -x.Lst"),                  // 247 bytes
+      QString(80, QChar(0x3042)) + QStringLiteral("'q.Lst"),                    // 246 bytes
+      QString::fromUtf16(u"\U0001D11E").repeated(62) + QStringLiteral(".Lst"),  // 252 bytes
+  };
+  for (const QString& name : names) {
+    for (const char* text : {"first", "second"}) {
+      ASSERT_TRUE(SaveToFile({QLatin1String(text)}, Path(name)))
+          << name.size() << capture.BoxTexts().join(u'|').toStdString();
+      EXPECT_EQ(Bytes(name), QByteArray(text) + "\r\n") << name.size();
+    }
+  }
+  EXPECT_TRUE(capture.BoxTexts().isEmpty()) << capture.BoxTexts().join(u'|').toStdString();
+  EXPECT_EQ(Files().size(), std::size(names)) << "no backup or temporary file is left";
+}
+
 TEST_F(TextFileTest, SavingReplacesAFileOfAnotherCase) {
   Write(QStringLiteral("BIBLE.EXT"), "old\r\n");
   ASSERT_TRUE(SaveToFile({QStringLiteral("new")}, Path(QStringLiteral("Bible.Ext"))));

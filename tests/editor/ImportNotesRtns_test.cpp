@@ -253,4 +253,45 @@ TEST_F(NoteExchange, ALexiconExportNumbersEveryNoteThatDoesNotFollowItsNeighbour
             (QStringList{QStringLiteral("ErrorInvalidDate"), QStringLiteral("ErrorInvalidModuleRange")}));
 }
 
+// A full disk or a folder that cannot be written, as notes are exported or
+// imported: the export or import stops at the first note that does not
+// reach the disk and says so once; an import leaves the files it imports
+// from where they were, to be imported again.
+TEST_F(NoteExchange, AnImportTheDiskRefusesIsToldOnceAndKeepsWhatItImportsFrom) {
+  const TNoteExchangeModule lex = Module(GRK, 0, "Lex");
+  QStringList exchange;
+  for (int32_t number = 10; number <= 160; number += 5)
+    exchange << QStringLiteral("$$$ %1").arg(number) << QStringLiteral("Entry %1").arg(number);
+  WriteExchange("Lex", exchange);
+  QStringList singles;
+  for (const int32_t number : {10, 70, 130}) {
+    singles << folder + NoteFl(GRK, 0, number);
+    ASSERT_TRUE(TestSupport::WriteAll(singles.last(), "Single\r\n"));
+  }
+  const TNoteExchangeModule mine = Module(NTS, 0, "Mine");
+  for (const int32_t verse : {1, 2, 3}) {
+    QStringList lines = {QStringLiteral("Note %1").arg(verse)};
+    ASSERT_TRUE(NoteTextWrite(NTS, 0, verse, lines, QString(), false, false));
+  }
+  ASSERT_TRUE(NoteTextFlushNoteBufferAndReset());
+  SetSafeSaveHook([](TSaveStep) { return TSaveStepAction::Fail; });
+
+  EXPECT_EQ(ImportExportSingleNotes(mine, folder, QStringLiteral("Ge 1:1 - Ge 1:3"), false, false, {}), -1);
+  EXPECT_EQ(capture.BoxTexts().size(), 1) << capture.BoxTexts().join('|').toStdString();
+  capture.boxes.shown.clear();
+
+  TBatchImportOptions options;  // a finished import would set its file aside
+  EXPECT_EQ(ImportNoteExchangeFile(lex, folder, options, {}), TBatchImportResult::NotSaved);
+  EXPECT_EQ(capture.BoxTexts().size(), 1) << capture.BoxTexts().join('|').toStdString();
+  EXPECT_TRUE(File_Exists(folder + QStringLiteral("Lex.Exp")));
+
+  // The notes the first import could not write stay for the next flush; the
+  // second import starts from an empty buffer here to count its own boxes.
+  NoteTextReset();
+  capture.boxes.shown.clear();
+  EXPECT_EQ(ImportExportSingleNotes(lex, folder, QStringLiteral("1-200"), true, false, {}), -1);
+  EXPECT_EQ(capture.BoxTexts().size(), 1) << capture.BoxTexts().join('|').toStdString();
+  for (const QString& file : singles) EXPECT_TRUE(File_Exists(file)) << file.toStdString();
+}
+
 }  // namespace

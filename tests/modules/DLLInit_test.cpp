@@ -162,47 +162,18 @@ class FileHandleLimit {
   rlimit saved_{};
 };
 
-TEST_F(OpenModules, LeastUsedModulesAreClosedWhenHandlesRunOut) {
+// An open module keeps none of its files open (it reads them whole), so
+// open modules never run the process out of file handles. When the handles
+// run out all the same, an open first closes the other modules and tries
+// again; with no room even then it fails with one report.
+TEST_F(OpenModules, OpenModulesHoldNoHandlesAndAnOpenWithoutAnyFailsWithOneReport) {
   for (const char* name : {"A", "B", "C", "D"}) AddModule(Bible(QLatin1String(name)));
   const std::set<int> before = FileHandleLimit::OpenHandles();
-  for (int uses : {3, 1, 2}) {
-    static TNotePtr module = 0;
-    for (int i = 0; i < uses; ++i) ASSERT_TRUE(SetMdsPtr(VSN, module, 0, 1));
-    module = (module + 1) % 3;
-  }
-  std::set<int> held = FileHandleLimit::OpenHandles();
-  for (int handle : before) held.erase(handle);
-  ASSERT_FALSE(held.empty());
-
+  for (TNotePtr module : {0, 1, 2}) ASSERT_TRUE(SetMdsPtr(VSN, module, 0, 1));
+  EXPECT_EQ(FileHandleLimit::OpenHandles(), before);
   {
-    // Room for two handles: D cannot open while the others stay;
-    // B (used least) goes first, and D then opens in its room.
     FileHandleLimit limit;
-    ASSERT_TRUE(limit.Leave(2, *held.rbegin() + 3));
-    EXPECT_EQ(Verse1(3), QStringLiteral("D text")) << "read as after a first-attempt open";
-    EXPECT_EQ(capture.boxes.shown.size(), 0u);
-  }
-  EXPECT_EQ(MDSGet(HandleOf(1)), nullptr) << "B closed";
-  EXPECT_NE(MDSGet(HandleOf(0)), nullptr);
-  EXPECT_NE(MDSGet(HandleOf(2)), nullptr);
-
-  ShutDownAllDatabases();
-  {
-    // Two handles held while the modules open leave two free handles below
-    // theirs (the report needs them).
-    QFile first(QStringLiteral("/dev/null"));
-    QFile second(QStringLiteral("/dev/null"));
-    ASSERT_TRUE(first.open(QIODevice::ReadOnly) && second.open(QIODevice::ReadOnly));
-    for (TNotePtr module : {0, 1, 2}) ASSERT_TRUE(SetMdsPtr(VSN, module, 0, 1));
-  }
-  held = FileHandleLimit::OpenHandles();
-  for (int handle : before) held.erase(handle);
-  {
-    // No room even with every other module closed (the handles they free
-    // lie above the limit): all three go, then one report, and the open
-    // fails.
-    FileHandleLimit limit;
-    ASSERT_TRUE(limit.Leave(2, *held.begin()));
+    ASSERT_TRUE(limit.Leave(0, *before.rbegin() + 1));
     EXPECT_FALSE(SetMdsPtr(VSN, 3, 0, 0));
   }
   for (TNotePtr module : {0, 1, 2}) {
@@ -212,6 +183,7 @@ TEST_F(OpenModules, LeastUsedModulesAreClosedWhenHandlesRunOut) {
   BibleCtl->EndAccess();
   ASSERT_EQ(capture.BoxTexts().size(), 1);
   EXPECT_TRUE(capture.BoxTexts().first().contains(QStringLiteral("Out of resources for module: D")));
+  EXPECT_EQ(Verse1(3), QStringLiteral("D text")) << "opens once there are handles again";
 }
 
 TEST_F(OpenModules, EngineStartFindsTheBibleAndTheParagraphMap) {

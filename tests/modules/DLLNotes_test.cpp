@@ -135,6 +135,35 @@ TEST_F(NoteBuffer_, TheBufferMovesFromFileToFile) {
   EXPECT_EQ(Read(51), QStringList{QStringLiteral("fifty-one")});
 }
 
+// Another program writes the note file while the reader has a note of it
+// open: what is read afterwards is the file's new text, and saving the
+// reader's note keeps the other program's notes.
+TEST_F(NoteBuffer_, AFileRewrittenByAnotherProgramIsReadAgainBeforeItIsWritten) {
+  ASSERT_TRUE(Write(1, {QStringLiteral("one")}));
+  ASSERT_TRUE(NoteTextFlushNoteBuffer());
+  EXPECT_EQ(Read(1), QStringList{QStringLiteral("one")});
+  const auto rewrite = [this](const QByteArray& text, int secondsAgo) {
+    WriteFile(FirstFile(), text);
+    QFile file(FirstFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-secondsAgo),
+                                 QFileDevice::FileModificationTime));
+  };
+  rewrite("00001 H\r\n one\r\n00002 X\r\n two\r\n", 120);
+  EXPECT_EQ(Read(2), QStringList{QStringLiteral("two")});
+  ASSERT_TRUE(Write(1, {QStringLiteral("changed")}));
+  ASSERT_TRUE(NoteTextFlushNoteBuffer());
+  EXPECT_EQ(Lines(FirstFile()), (QStringList{QStringLiteral("00001 H"), QStringLiteral(" changed"),
+                                             QStringLiteral("00002 X"), QStringLiteral(" two")}));
+  // A rewrite of the same size is told by the file's time.
+  rewrite(ReadAll(FirstFile()).replace(" two", " owt"), 60);
+  EXPECT_EQ(Read(2), QStringList{QStringLiteral("owt")});
+  ASSERT_TRUE(Write(1, {QStringLiteral("again")}));
+  ASSERT_TRUE(NoteTextFlushNoteBuffer());
+  EXPECT_EQ(Lines(FirstFile()), (QStringList{QStringLiteral("00001 H"), QStringLiteral(" again"),
+                                             QStringLiteral("00002 X"), QStringLiteral(" owt")}));
+}
+
 TEST_F(NoteBuffer_, AFailedSaveKeepsTheEditAndTheFile) {
   ASSERT_TRUE(Write(1, {QStringLiteral("one")}));
   SetSafeSaveHook([](TSaveStep) { return TSaveStepAction::Fail; });

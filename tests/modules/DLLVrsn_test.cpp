@@ -4,6 +4,7 @@
 #include "modules/DLLVrsn.h"
 
 #include <gtest/gtest.h>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "core/IoLib.h"
@@ -231,10 +232,8 @@ TEST_F(ReaderTest, AVerseListStretchOutsideXrefDatIsReportedBeforeAnythingIsAllo
 }
 
 TEST_F(ReaderTest, ReadsBeyondTheFileGiveZeros) {
-  Open(dfText, "ABCDEF");     // read by seeking
-  Open(dfTextNdx, "abcdef");  // held in memory
-  EXPECT_FALSE(record_.qel.files[dfText].inMemory);
-  EXPECT_TRUE(record_.qel.files[dfTextNdx].inMemory);
+  Open(dfText, "ABCDEF");
+  Open(dfTextNdx, "abcdef");
   for (const uint8_t number : {dfText, dfTextNdx}) {
     char buffer[6];
     std::fill(std::begin(buffer), std::end(buffer), '?');
@@ -249,6 +248,26 @@ TEST_F(ReaderTest, ReadsBeyondTheFileGiveZeros) {
   char buffer[2] = {'?', '?'};
   DRead(dfText, 2, buffer, 0);
   EXPECT_EQ(QByteArray(buffer, 2), QByteArray(2, '\0'));
+}
+
+// Another program copying a module over the one open (which truncates the
+// file first) or cutting its text short: the open module goes on reading
+// what it was opened with, the program does not die on the read.
+TEST_F(ReaderTest, AFileCutShortOnTheDiskWhileOpenIsStillReadAsOpened) {
+  QByteArray text(64 * 1024, '\0');
+  for (int i = 0; i < text.size(); ++i) text[i] = static_cast<char>('a' + i % 26);
+  for (const uint8_t number : {dfText, dfXref}) {
+    Open(number, text);
+    QFile onDisk(Folder() + DataFileName(number));
+    ASSERT_TRUE(onDisk.resize(0)) << int(number);
+    char buffer[4] = {};
+    EXPECT_EQ(DRead(number, 4, buffer, 60 * 1024), 4) << int(number);
+    EXPECT_EQ(QByteArray(buffer, 4), text.mid(60 * 1024, 4)) << int(number);
+    const uint8_t* bytes = DataFileBytes(number, 40 * 1024, 3);
+    ASSERT_NE(bytes, nullptr) << int(number);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(bytes), 3), text.mid(40 * 1024, 3)) << int(number);
+    EXPECT_EQ(DataFileSize(number), text.size()) << int(number);
+  }
 }
 
 // Opening a module folder: its required files and its optional Strong's index.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -291,6 +292,21 @@ TEST_F(DesktopDialog, TheDesktopOfTheDayIsChosenOrTakenBack) {
   dialog.DeskTopListClick();
   dialog.CmdOKClick();
   EXPECT_FALSE(File_Exists(daily));
+}
+
+// A desktop of the day the disk will not take (here a folder stands in the
+// file's place) is told, not dropped without a word.
+TEST_F(DesktopDialog, ADesktopOfTheDayThatCannotBeSavedIsTold) {
+  const QString daily = GetDeskTopPath(QStringLiteral("Daily.DTP"));
+  ASSERT_TRUE(QDir().mkpath(daily));
+  TDeskTops dialog;
+  dialog.FormInit(TDeskTops::pgDaily);
+  Choose(dialog, QStringLiteral("Gospels"));
+  dialog.CmdOKClick();
+  const QStringList boxes = folders_.errors.BoxTexts();
+  ASSERT_EQ(boxes.size(), 1) << boxes.join(u'|').toStdString();
+  EXPECT_TRUE(boxes.first().contains(QStringLiteral("Daily.DTP"))) << boxes.first().toStdString();
+  EXPECT_TRUE(QFileInfo(daily).isDir());
 }
 
 // Locking the current desktop keeps it as it is and goes on in the default
