@@ -319,6 +319,21 @@ bool OtherDesktopExists(const QString& name, const QString& except) {
   return except.isEmpty() || CompareFileName(GetDeskTopPath(except), path) != 0;
 }
 
+// Saves the current windows and settings as the named desktop, which becomes
+// current. The title goes into the file, so it changes before the save; a
+// save the disk refuses (told by the save) gives the old title back, so
+// that the status line and the save at shutdown keep to a desktop on disk.
+bool SaveCurrentDesktopAs(TMdiForm& main, const QString& name) {
+  const QString previous = main.FDesktopTitle;
+  main.FDesktopTitle = name;
+  if (!EnvDeskTopSave(GetDeskTopPath(name))) {
+    main.FDesktopTitle = previous;
+    return false;
+  }
+  main.StatusUpDt();
+  return true;
+}
+
 }  // namespace
 
 TDeskTops::TDeskTops(QWidget* parent) : TForm(parent) {
@@ -594,10 +609,8 @@ void TDeskTops::CmdCreate() {
     (void)ErrMsgRtn(kErrorDesktopNameAlreadyExists, name);
     return;
   }
-  main->FDesktopTitle = name;
-  main->StatusUpDt();
-  EnvDeskTopSave(GetDeskTopPath(name));
-  close();
+  // A failed save leaves the dialog open for another name or Cancel.
+  if (SaveCurrentDesktopAs(*main, name)) close();
 }
 
 void TDeskTops::CmdDaily() {
@@ -676,10 +689,7 @@ void TDeskTops::CmdSaveAs() {
   if (OtherDesktopExists(name, main->FDesktopTitle) && !QueryMessage(kQueryFileAlreadyExists)) {
     return;
   }
-  main->FDesktopTitle = name;
-  main->StatusUpDt();
-  EnvDeskTopSave(GetDeskTopPath(name));
-  close();
+  if (SaveCurrentDesktopAs(*main, name)) close();
 }
 
 void TDeskTops::CmdDefaultClick() {

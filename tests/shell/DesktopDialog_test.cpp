@@ -12,12 +12,14 @@
 
 #include "core/Msgs.h"
 #include "core/StrngLst.h"
+#include "core/VCL_FM.h"
 #include "core/WinSys.h"
 #include "modules/BibleCtl.h"
 #include "modules/DLLNotes.h"
 #include "modules/DictLib.h"
 #include "modules/NoteFiles.h"
 #include "modules/NotesCtl.h"
+#include "platform/PathResolver.h"
 #include "shell/Desktop.h"
 #include "shell/Env.h"
 #include "shell/MdiForm.h"
@@ -26,6 +28,7 @@
 #include "tests/support/DialogFit.h"
 #include "tests/support/FakeNoteCatalogue.h"
 #include "tests/support/ModalDriver.h"
+#include "tests/support/NoReadOverride.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -245,6 +248,41 @@ TEST_F(DesktopDialog, CreateAndRenameNeverReplaceAnotherDesktop) {
   EXPECT_FALSE(File_Exists(GetDeskTopPath(QStringLiteral("Study"))));
   EXPECT_TRUE(TestSupport::ReadAll(GetDeskTopPath(QStringLiteral("Epistles"))).contains("DeskTop=Epistles"));
   EXPECT_EQ(main_->FDesktopTitle, QStringLiteral("Epistles"));
+}
+
+// The Desktops folder takes no new file for as long as the dialog's OK runs
+// (an administrator's right to write anyway given up meanwhile).
+void ClickOKWithTheDesktopsFolderReadOnly(TDeskTops& dialog) {
+  QFile folder(UDPath + QStringLiteral("Desktops"));
+  const QFileDevice::Permissions writable = folder.permissions();
+  ASSERT_TRUE(folder.setPermissions(writable & ~(QFileDevice::WriteOwner | QFileDevice::WriteUser |
+                                                 QFileDevice::WriteGroup | QFileDevice::WriteOther)));
+  {
+    TestSupport::ScopedNoReadOverride noOverride;
+    dialog.CmdOKClick();
+  }
+  ASSERT_TRUE(folder.setPermissions(writable));
+}
+
+// A new desktop the disk refuses is told once, and the reader stays on the
+// desktop he had: its title (which the status line shows and the save at
+// shutdown writes to) and its file; no file of the new name appears.
+TEST_F(DesktopDialog, ACreateOrSaveAsTheDiskRefusesKeepsTheCurrentDesktop) {
+  const QByteArray study = TestSupport::ReadAll(GetDeskTopPath(QStringLiteral("Study")));
+  for (const int page : {TDeskTops::pgCreate, TDeskTops::pgSaveAs}) {
+    main_->StatusUpDt();
+    folders_.errors.boxes.shown.clear();
+    TDeskTops dialog;
+    dialog.FormInit(page);
+    dialog.NewDeskTopName()->setText(QStringLiteral("Psalms"));
+    ClickOKWithTheDesktopsFolderReadOnly(dialog);
+    EXPECT_EQ(folders_.errors.BoxTexts().size(), 1)
+        << page << ": " << folders_.errors.BoxTexts().join(u'|').toStdString();
+    EXPECT_EQ(main_->FDesktopTitle, QStringLiteral("Study")) << page;
+    EXPECT_TRUE(main_->StatusLine()->text().endsWith(QStringLiteral("[Study]"))) << page;
+    EXPECT_FALSE(Platform::PathExistsAnyCase(GetDeskTopPath(QStringLiteral("Psalms")))) << page;
+    EXPECT_EQ(TestSupport::ReadAll(GetDeskTopPath(QStringLiteral("Study"))), study) << page;
+  }
 }
 
 // A name typed with a path delimiter names a desktop, not a folder: the
