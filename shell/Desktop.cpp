@@ -334,6 +334,20 @@ bool SaveCurrentDesktopAs(TMdiForm& main, const QString& name) {
   return true;
 }
 
+// Gives the desktop file its new name. The rename tells why the disk
+// refused it, except where it fails without a word: a change of letter case
+// only, and a file gone meanwhile.
+bool RenameDesktopFile(const QString& from, const QString& to) {
+  const bool caseOnly = from.compare(to, Qt::CaseInsensitive) == 0;
+  const bool existed = File_Exists(from);
+  if (FileRename(from, to)) return true;
+  if (caseOnly || !existed) {
+    SignalContinue(QStringLiteral("Desktop:CmdRename - Desktop not renamed <") + from +
+                   QStringLiteral("> to <") + to + QLatin1Char('>'));
+  }
+  return false;
+}
+
 }  // namespace
 
 TDeskTops::TDeskTops(QWidget* parent) : TForm(parent) {
@@ -670,14 +684,22 @@ void TDeskTops::CmdRename() {
   if (name.isEmpty() || title.isEmpty()) return;
   // Renaming never replaces another desktop; a change of letter case only
   // is a rename of the same file.
-  if (OtherDesktopExists(name, title) || !FileRename(GetDeskTopPath(title), GetDeskTopPath(name))) {
+  if (OtherDesktopExists(name, title)) {
     (void)ErrMsgRtn(kErrorDesktopNameAlreadyExists, name);
+    return;
+  }
+  // A refusal of the disk is told once, by the step that met it, and the
+  // desktop keeps its name in its file name and in its title line alike.
+  const QString from = GetDeskTopPath(title);
+  const QString to = GetDeskTopPath(name);
+  if (!RenameDesktopFile(from, to)) return;
+  if (!EnvDeskTopSetTitle(to, name)) {
+    (void)FileRename(to, from);
     return;
   }
   if (main != nullptr && CompareFileName(title, main->FDesktopTitle) == 0) {
     main->FDesktopTitle = name;
   }
-  (void)EnvDeskTopSetTitle(GetDeskTopPath(name), name);
   close();
 }
 

@@ -285,6 +285,48 @@ TEST_F(DesktopDialog, ACreateOrSaveAsTheDiskRefusesKeepsTheCurrentDesktop) {
   }
 }
 
+// A rename the disk refuses shows only its own reason, not that the name is
+// taken; the desktop keeps its file name and its title line, and the current
+// desktop its title. Also when only the letter case changes, and when the
+// file could be renamed but its title line not rewritten (here a damaged
+// desktop of one line): the file goes back to its name.
+TEST_F(DesktopDialog, ARenameTheDiskRefusesKeepsBothNames) {
+  ASSERT_EQ(LoadMessages(TestSupport::ShippedMessagesFile()), lmLoaded);  // message 68 in words
+  struct TMessagesLoaded {
+    ~TMessagesLoaded() { FinalMsgs(); }
+  } messages;
+  ASSERT_TRUE(SaveToFile({QStringLiteral("RunNumber=1")}, GetDeskTopPath(QStringLiteral("Gospels")), false));
+  const struct {
+    const char* title;
+    const char* typed;
+    bool readOnlyFolder;
+  } cases[] = {{"Study", "Psalms", true}, {"Study", "STUDY", true}, {"Gospels", "Psalms", false}};
+  for (const auto& c : cases) {
+    const QString title = QLatin1String(c.title);
+    const QString was = TestSupport::ReadAll(GetDeskTopPath(title));
+    folders_.errors.boxes.shown.clear();
+    TDeskTops dialog;
+    dialog.FormInit(TDeskTops::pgRename);
+    Choose(dialog, title);
+    dialog.NewDeskTopName()->setText(QLatin1String(c.typed));
+    if (c.readOnlyFolder) {
+      ClickOKWithTheDesktopsFolderReadOnly(dialog);
+    } else {
+      dialog.CmdOKClick();
+    }
+    const QStringList boxes = folders_.errors.BoxTexts();
+    EXPECT_FALSE(boxes.isEmpty()) << c.typed;
+    EXPECT_FALSE(boxes.join(u'|').contains(QStringLiteral("already exists")))
+        << boxes.join(u'|').toStdString();
+    EXPECT_TRUE(QDir(UDPath + QStringLiteral("Desktops")).exists(title + QStringLiteral(".Usr"))) << c.typed;
+    EXPECT_EQ(QString::fromLatin1(TestSupport::ReadAll(GetDeskTopPath(title))), was) << c.typed;
+    if (CompareFileName(title, QLatin1String(c.typed)) != 0) {
+      EXPECT_FALSE(Platform::PathExistsAnyCase(GetDeskTopPath(QLatin1String(c.typed)))) << c.typed;
+    }
+    EXPECT_EQ(main_->FDesktopTitle, QStringLiteral("Study")) << c.typed;
+  }
+}
+
 // A name typed with a path delimiter names a desktop, not a folder: the
 // file goes into the Desktops folder, never beside or above it.
 TEST_F(DesktopDialog, ANameWithAPathDelimiterStaysInTheDesktopsFolder) {
