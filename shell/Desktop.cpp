@@ -699,6 +699,7 @@ void TDeskTops::CmdRename() {
   }
   if (main != nullptr && CompareFileName(title, main->FDesktopTitle) == 0) {
     main->FDesktopTitle = name;
+    main->StatusUpDt();
   }
   close();
 }

@@ -240,7 +240,7 @@ TEST_F(DesktopDialog, CreateAndRenameNeverReplaceAnotherDesktop) {
   EXPECT_EQ(TestSupport::ReadAll(GetDeskTopPath(QStringLiteral("Gospels"))), gospels);
   EXPECT_EQ(TestSupport::ReadAll(GetDeskTopPath(QStringLiteral("Study"))), study);
   EXPECT_EQ(folders_.errors.boxes.shown.size(), 2u) << "message 68 again";
-  // A free name, and the current desktop follows it.
+  // A free name, and the current desktop and the status line follow it.
   dialog.FormInit(TDeskTops::pgRename);
   Choose(dialog, QStringLiteral("Study"));
   dialog.NewDeskTopName()->setText(QStringLiteral("Epistles"));
@@ -248,6 +248,8 @@ TEST_F(DesktopDialog, CreateAndRenameNeverReplaceAnotherDesktop) {
   EXPECT_FALSE(File_Exists(GetDeskTopPath(QStringLiteral("Study"))));
   EXPECT_TRUE(TestSupport::ReadAll(GetDeskTopPath(QStringLiteral("Epistles"))).contains("DeskTop=Epistles"));
   EXPECT_EQ(main_->FDesktopTitle, QStringLiteral("Epistles"));
+  EXPECT_TRUE(main_->StatusLine()->text().endsWith(QStringLiteral("[Epistles]")))
+      << main_->StatusLine()->text().toStdString();
 }
 
 // The Desktops folder takes no new file for as long as the dialog's OK runs
