@@ -319,6 +319,35 @@ bool OtherDesktopExists(const QString& name, const QString& except) {
   return except.isEmpty() || CompareFileName(GetDeskTopPath(except), path) != 0;
 }
 
+// Saves the current windows and settings as the named desktop, which becomes
+// current. The title goes into the file, so it changes before the save; a
+// save the disk refuses (told by the save) gives the old title back, so
+// that the status line and the save at shutdown keep to a desktop on disk.
+bool SaveCurrentDesktopAs(TMdiForm& main, const QString& name) {
+  const QString previous = main.FDesktopTitle;
+  main.FDesktopTitle = name;
+  if (!EnvDeskTopSave(GetDeskTopPath(name))) {
+    main.FDesktopTitle = previous;
+    return false;
+  }
+  main.StatusUpDt();
+  return true;
+}
+
+// Gives the desktop file its new name. The rename tells why the disk
+// refused it, except where it fails without a word: a change of letter case
+// only, and a file gone meanwhile.
+bool RenameDesktopFile(const QString& from, const QString& to) {
+  const bool caseOnly = from.compare(to, Qt::CaseInsensitive) == 0;
+  const bool existed = File_Exists(from);
+  if (FileRename(from, to)) return true;
+  if (caseOnly || !existed) {
+    SignalContinue(QStringLiteral("Desktop:CmdRename - Desktop not renamed <") + from +
+                   QStringLiteral("> to <") + to + QLatin1Char('>'));
+  }
+  return false;
+}
+
 }  // namespace
 
 TDeskTops::TDeskTops(QWidget* parent) : TForm(parent) {
@@ -594,10 +623,8 @@ void TDeskTops::CmdCreate() {
     (void)ErrMsgRtn(kErrorDesktopNameAlreadyExists, name);
     return;
   }
-  main->FDesktopTitle = name;
-  main->StatusUpDt();
-  EnvDeskTopSave(GetDeskTopPath(name));
-  close();
+  // A failed save leaves the dialog open for another name or Cancel.
+  if (SaveCurrentDesktopAs(*main, name)) close();
 }
 
 void TDeskTops::CmdDaily() {
@@ -657,14 +684,23 @@ void TDeskTops::CmdRename() {
   if (name.isEmpty() || title.isEmpty()) return;
   // Renaming never replaces another desktop; a change of letter case only
   // is a rename of the same file.
-  if (OtherDesktopExists(name, title) || !FileRename(GetDeskTopPath(title), GetDeskTopPath(name))) {
+  if (OtherDesktopExists(name, title)) {
     (void)ErrMsgRtn(kErrorDesktopNameAlreadyExists, name);
+    return;
+  }
+  // A refusal of the disk is told once, by the step that met it, and the
+  // desktop keeps its name in its file name and in its title line alike.
+  const QString from = GetDeskTopPath(title);
+  const QString to = GetDeskTopPath(name);
+  if (!RenameDesktopFile(from, to)) return;
+  if (!EnvDeskTopSetTitle(to, name)) {
+    (void)FileRename(to, from);
     return;
   }
   if (main != nullptr && CompareFileName(title, main->FDesktopTitle) == 0) {
     main->FDesktopTitle = name;
+    main->StatusUpDt();
   }
-  (void)EnvDeskTopSetTitle(GetDeskTopPath(name), name);
   close();
 }
 
@@ -676,10 +712,7 @@ void TDeskTops::CmdSaveAs() {
   if (OtherDesktopExists(name, main->FDesktopTitle) && !QueryMessage(kQueryFileAlreadyExists)) {
     return;
   }
-  main->FDesktopTitle = name;
-  main->StatusUpDt();
-  EnvDeskTopSave(GetDeskTopPath(name));
-  close();
+  if (SaveCurrentDesktopAs(*main, name)) close();
 }
 
 void TDeskTops::CmdDefaultClick() {

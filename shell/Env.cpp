@@ -1980,18 +1980,18 @@ QStringList EnvSysSave() {
   return out;
 }
 
-void EnvDeskTopSave(const QString& path) {
+bool EnvDeskTopSave(const QString& path) {
   TMdiForm* main = MdiFormWindow();
-  if (main == nullptr) return;
+  if (main == nullptr) return false;
   if (IsFileReadOnly(path)) {
     (void)ErrMsgRtn(kErrorDesktopLocked, path);
-    return;
+    return false;
   }
   for (const QString& unread : main->FUnreadDesktops) {
     if (CompareFileName(unread, path) != 0) continue;
     StartupLog(QStringLiteral("Desktop not saved over a desktop that could not be read <") + path +
                QLatin1Char('>'));
-    return;
+    return false;
   }
   const QString folder = QFileInfo(Platform::FromStoredPath(path)).absolutePath();
   if (!ReadWriteAccess(folder)) {
@@ -2004,7 +2004,7 @@ void EnvDeskTopSave(const QString& path) {
             CopyMessageToClipboard(InstallMessages[29]),
         mtError, 0, ProductName);
     StartupLog(QStringLiteral("Unable to Save Desktop (Access/Rights) <") + path + QStringLiteral(">"));
-    return;
+    return false;
   }
   // The desktop keeps the panel's normal width and the text windows placed
   // beside it, not the widened panel's.
@@ -2016,7 +2016,7 @@ void EnvDeskTopSave(const QString& path) {
     lines = EnvSysSave();
   } catch (const std::exception&) {
     StartupLog(QStringLiteral("Unable to Save Desktop (Virus Program) <") + path + QStringLiteral(">"));
-    return;
+    return false;
   }
   if (!SaveToFile(lines, path, false)) {
     (void)MessageBox(
@@ -2025,7 +2025,9 @@ void EnvDeskTopSave(const QString& path) {
             CopyMessageToClipboard(InstallMessages[29]),
         mtError, 0, ProductName);
     StartupLog(QStringLiteral("Unable to update Desktop (Virus Program) <") + path + QStringLiteral(">"));
+    return false;
   }
+  return true;
 }
 
 // ---- Reading ----------------------------------------------------------------------------

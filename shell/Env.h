@@ -109,8 +109,9 @@ QStringList EnvSysSave();
 QStringList EnvChildSave(const TDesktopWindowRecord& record);
 // Saves the current desktop into the path, unless the file is locked
 // (read-only: message 67) or its folder cannot be written. The file is
-// replaced safely.
-void EnvDeskTopSave(const QString& path);
+// replaced safely. False when nothing was written (the reason is already
+// told or logged); callers that go on either way may ignore it.
+bool EnvDeskTopSave(const QString& path);
 
 // The keys the desktop's key table reads and writes: keywords ("IconSize=")
 // and the whole lines of flags ("ShowToolBar=F"), in the order written.

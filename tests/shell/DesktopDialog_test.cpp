@@ -12,12 +12,14 @@
 
 #include "core/Msgs.h"
 #include "core/StrngLst.h"
+#include "core/VCL_FM.h"
 #include "core/WinSys.h"
 #include "modules/BibleCtl.h"
 #include "modules/DLLNotes.h"
 #include "modules/DictLib.h"
 #include "modules/NoteFiles.h"
 #include "modules/NotesCtl.h"
+#include "platform/PathResolver.h"
 #include "shell/Desktop.h"
 #include "shell/Env.h"
 #include "shell/MdiForm.h"
@@ -26,6 +28,7 @@
 #include "tests/support/DialogFit.h"
 #include "tests/support/FakeNoteCatalogue.h"
 #include "tests/support/ModalDriver.h"
+#include "tests/support/NoReadOverride.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -237,7 +240,7 @@ TEST_F(DesktopDialog, CreateAndRenameNeverReplaceAnotherDesktop) {
   EXPECT_EQ(TestSupport::ReadAll(GetDeskTopPath(QStringLiteral("Gospels"))), gospels);
   EXPECT_EQ(TestSupport::ReadAll(GetDeskTopPath(QStringLiteral("Study"))), study);
   EXPECT_EQ(folders_.errors.boxes.shown.size(), 2u) << "message 68 again";
-  // A free name, and the current desktop follows it.
+  // A free name, and the current desktop and the status line follow it.
   dialog.FormInit(TDeskTops::pgRename);
   Choose(dialog, QStringLiteral("Study"));
   dialog.NewDeskTopName()->setText(QStringLiteral("Epistles"));
@@ -245,6 +248,85 @@ TEST_F(DesktopDialog, CreateAndRenameNeverReplaceAnotherDesktop) {
   EXPECT_FALSE(File_Exists(GetDeskTopPath(QStringLiteral("Study"))));
   EXPECT_TRUE(TestSupport::ReadAll(GetDeskTopPath(QStringLiteral("Epistles"))).contains("DeskTop=Epistles"));
   EXPECT_EQ(main_->FDesktopTitle, QStringLiteral("Epistles"));
+  EXPECT_TRUE(main_->StatusLine()->text().endsWith(QStringLiteral("[Epistles]")))
+      << main_->StatusLine()->text().toStdString();
+}
+
+// The Desktops folder takes no new file for as long as the dialog's OK runs
+// (an administrator's right to write anyway given up meanwhile).
+void ClickOKWithTheDesktopsFolderReadOnly(TDeskTops& dialog) {
+  QFile folder(UDPath + QStringLiteral("Desktops"));
+  const QFileDevice::Permissions writable = folder.permissions();
+  ASSERT_TRUE(folder.setPermissions(writable & ~(QFileDevice::WriteOwner | QFileDevice::WriteUser |
+                                                 QFileDevice::WriteGroup | QFileDevice::WriteOther)));
+  {
+    TestSupport::ScopedNoReadOverride noOverride;
+    dialog.CmdOKClick();
+  }
+  ASSERT_TRUE(folder.setPermissions(writable));
+}
+
+// A new desktop the disk refuses is told once, and the reader stays on the
+// desktop he had: its title (which the status line shows and the save at
+// shutdown writes to) and its file; no file of the new name appears.
+TEST_F(DesktopDialog, ACreateOrSaveAsTheDiskRefusesKeepsTheCurrentDesktop) {
+  const QByteArray study = TestSupport::ReadAll(GetDeskTopPath(QStringLiteral("Study")));
+  for (const int page : {TDeskTops::pgCreate, TDeskTops::pgSaveAs}) {
+    main_->StatusUpDt();
+    folders_.errors.boxes.shown.clear();
+    TDeskTops dialog;
+    dialog.FormInit(page);
+    dialog.NewDeskTopName()->setText(QStringLiteral("Psalms"));
+    ClickOKWithTheDesktopsFolderReadOnly(dialog);
+    EXPECT_EQ(folders_.errors.BoxTexts().size(), 1)
+        << page << ": " << folders_.errors.BoxTexts().join(u'|').toStdString();
+    EXPECT_EQ(main_->FDesktopTitle, QStringLiteral("Study")) << page;
+    EXPECT_TRUE(main_->StatusLine()->text().endsWith(QStringLiteral("[Study]"))) << page;
+    EXPECT_FALSE(Platform::PathExistsAnyCase(GetDeskTopPath(QStringLiteral("Psalms")))) << page;
+    EXPECT_EQ(TestSupport::ReadAll(GetDeskTopPath(QStringLiteral("Study"))), study) << page;
+  }
+}
+
+// A rename the disk refuses shows only its own reason, not that the name is
+// taken; the desktop keeps its file name and its title line, and the current
+// desktop its title. Also when only the letter case changes, and when the
+// file could be renamed but its title line not rewritten (here a damaged
+// desktop of one line): the file goes back to its name.
+TEST_F(DesktopDialog, ARenameTheDiskRefusesKeepsBothNames) {
+  ASSERT_EQ(LoadMessages(TestSupport::ShippedMessagesFile()), lmLoaded);  // message 68 in words
+  struct TMessagesLoaded {
+    ~TMessagesLoaded() { FinalMsgs(); }
+  } messages;
+  ASSERT_TRUE(SaveToFile({QStringLiteral("RunNumber=1")}, GetDeskTopPath(QStringLiteral("Gospels")), false));
+  const struct {
+    const char* title;
+    const char* typed;
+    bool readOnlyFolder;
+  } cases[] = {{"Study", "Psalms", true}, {"Study", "STUDY", true}, {"Gospels", "Psalms", false}};
+  for (const auto& c : cases) {
+    const QString title = QLatin1String(c.title);
+    const QString was = TestSupport::ReadAll(GetDeskTopPath(title));
+    folders_.errors.boxes.shown.clear();
+    TDeskTops dialog;
+    dialog.FormInit(TDeskTops::pgRename);
+    Choose(dialog, title);
+    dialog.NewDeskTopName()->setText(QLatin1String(c.typed));
+    if (c.readOnlyFolder) {
+      ClickOKWithTheDesktopsFolderReadOnly(dialog);
+    } else {
+      dialog.CmdOKClick();
+    }
+    const QStringList boxes = folders_.errors.BoxTexts();
+    EXPECT_FALSE(boxes.isEmpty()) << c.typed;
+    EXPECT_FALSE(boxes.join(u'|').contains(QStringLiteral("already exists")))
+        << boxes.join(u'|').toStdString();
+    EXPECT_TRUE(QDir(UDPath + QStringLiteral("Desktops")).exists(title + QStringLiteral(".Usr"))) << c.typed;
+    EXPECT_EQ(QString::fromLatin1(TestSupport::ReadAll(GetDeskTopPath(title))), was) << c.typed;
+    if (CompareFileName(title, QLatin1String(c.typed)) != 0) {
+      EXPECT_FALSE(Platform::PathExistsAnyCase(GetDeskTopPath(QLatin1String(c.typed)))) << c.typed;
+    }
+    EXPECT_EQ(main_->FDesktopTitle, QStringLiteral("Study")) << c.typed;
+  }
 }
 
 // A name typed with a path delimiter names a desktop, not a folder: the
