@@ -268,6 +268,7 @@ bool HandleControl(TFormWalk& walk, QWidget* control) {
     text->setAutoFillBackground(false);
     if (text->buddy()) {
       text->setText(AddHotKey(walk.hotKeys, text->text(), text->parentWidget()));
+      NameListAfterItsLabel(text);
       if (walk.mdi) ShrinkCaption(walk, text, text->text());
       if (ScreenReader() &&
           (qobject_cast<QListView*>(text->buddy()) || qobject_cast<QLineEdit*>(text->buddy())))

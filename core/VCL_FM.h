@@ -70,6 +70,11 @@ QString GetCaptionForLabel(const QLabel* label);
 // the control that the label's hot key focuses. A label that focuses no
 // control shows the caption without its hot key marker.
 void SetCaptionForLabel(QLabel* label, const QString& caption, QWidget* focusControl = nullptr);
+// A list that a label names is spoken by that label's caption: the desktop's
+// screen readers take the label of an edit field or a combo box from the
+// label itself, but a list has only its own accessible name. Does nothing
+// for a label of another control, or for a list given a name of its own.
+void NameListAfterItsLabel(const QLabel* label);
 QString GetCaptionForMenuItem(const QAction* item);
 void SetCaptionForMenuItem(QAction* item, const QString& caption);
 QString GetCaptionForPanel(const TPanel* panel);
