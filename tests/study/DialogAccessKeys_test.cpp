@@ -157,6 +157,20 @@ TEST_P(DialogAccessKeys, EveryTabStopHasANameAReaderCanSpeak) {
   EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(QLatin1Char('\n')).toStdString();
 }
 
+// Tab goes down a column of controls in the order they are shown, page by
+// page.
+TEST_P(DialogAccessKeys, TabGoesDownEachColumnInTurn) {
+  QWidget& dialog = (this->*GetParam().open)();
+  auto* pages = dialog.findChild<QTabWidget*>();
+  const int pageCount = pages != nullptr ? pages->count() : 1;
+  for (int page = 0; page < pageCount; ++page) {
+    if (pages != nullptr) pages->setCurrentIndex(page);
+    const QStringList backwards = TestSupport::TabStepsBackUp(dialog);
+    EXPECT_TRUE(backwards.isEmpty()) << (pages != nullptr ? pages->tabText(page).toStdString() + ": " : "")
+                                     << backwards.join(QLatin1Char('\n')).toStdString();
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Dialogs, DialogAccessKeys,
     ::testing::Values(TDialogRow{"ImportModule", &DialogAccessKeys::ImportModule},
