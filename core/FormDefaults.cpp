@@ -407,6 +407,11 @@ void SetFormColour(QWidget* form) {
   if (form) SetBackground(form, QPalette::Window, ColourOfOption(kFormColour, kWhite));
 }
 
+void SetTabOrder(std::initializer_list<QWidget*> shownOrder) {
+  for (auto next = shownOrder.begin(); next != shownOrder.end() && next + 1 != shownOrder.end(); ++next)
+    QWidget::setTabOrder(*next, *(next + 1));
+}
+
 void SetEditBoxDefaults(QWidget* edit) {
   if (!edit) return;
   SetStandardFont(1, edit, Opt.standardFontSize);

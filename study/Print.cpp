@@ -105,13 +105,11 @@ TPrinter::TPrinter(QWidget* parent) : TForm(parent) {
   verseTextWithNotes_ = CheckBox(format, "P_IncludeVerseTextWithVerseNotes");
   verseNotes_ = CheckBox(format, "P_IncludeVerseNotes");
   crossReferences_ = CheckBox(format, "P_IncludeNoteXrefVerses");
-  const std::initializer_list<QCheckBox*> shownOrder{
-      twoColumns_, doubleSpace_,     exegesis_,   verseText_,    verseTextWithNotes_,
-      verseNotes_, crossReferences_, alternates_, verseListBox_, paragraphMode_};
-  for (QCheckBox* box : shownOrder) formatLayout->addWidget(box);
-  // Tab goes down the boxes as they are shown, not in the order they were
-  // made.
-  for (auto box = shownOrder.begin() + 1; box != shownOrder.end(); ++box) setTabOrder(*(box - 1), *box);
+  for (QCheckBox* box : {twoColumns_, doubleSpace_, exegesis_, verseText_, verseTextWithNotes_, verseNotes_,
+                         crossReferences_, alternates_, verseListBox_, paragraphMode_})
+    formatLayout->addWidget(box);
+  SetTabOrder({twoColumns_, doubleSpace_, exegesis_, verseText_, verseTextWithNotes_, verseNotes_,
+               crossReferences_, alternates_, verseListBox_, paragraphMode_});
   rangeLabel_ = new TStaticText(QString(), format);
   rangeLabel_->setObjectName(QStringLiteral("P_Range"));
   range_ = new QComboBox(format);
