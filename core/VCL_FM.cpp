@@ -101,11 +101,14 @@ void SetCaptionForLabel(QLabel* label, const QString& caption, QWidget* focusCon
 }
 
 void NameListAfterItsLabel(const QLabel* label) {
+  if (label != nullptr) NameListAfterLabel(qobject_cast<QAbstractItemView*>(label->buddy()), label);
+}
+
+void NameListAfterLabel(QAbstractItemView* list, const QLabel* label) {
   // Marks a name that came from the label, so that a later caption (another
   // mode's, the translated one) replaces it but a name of its own stays.
   static const char* const kNamedByLabel = "qelNamedByLabel";
-  auto* list = label != nullptr ? qobject_cast<QAbstractItemView*>(label->buddy()) : nullptr;
-  if (list == nullptr) return;
+  if (list == nullptr || label == nullptr) return;
   if (!list->accessibleName().isEmpty() && !list->property(kNamedByLabel).toBool()) return;
   list->setAccessibleName(WithoutHotKeyMarker(label->text()));
   list->setProperty(kNamedByLabel, true);

@@ -15,6 +15,7 @@
 #include <cstdint>
 
 class QAbstractButton;
+class QAbstractItemView;
 class QAction;
 class QCheckBox;
 class QGroupBox;
@@ -75,6 +76,9 @@ void SetCaptionForLabel(QLabel* label, const QString& caption, QWidget* focusCon
 // label itself, but a list has only its own accessible name. Does nothing
 // for a label of another control, or for a list given a name of its own.
 void NameListAfterItsLabel(const QLabel* label);
+// The same for a list that lies under a label naming another control (the
+// word typed and the list to choose it from).
+void NameListAfterLabel(QAbstractItemView* list, const QLabel* label);
 QString GetCaptionForMenuItem(const QAction* item);
 void SetCaptionForMenuItem(QAction* item, const QString& caption);
 QString GetCaptionForPanel(const TPanel* panel);
