@@ -268,6 +268,7 @@ bool HandleControl(TFormWalk& walk, QWidget* control) {
     text->setAutoFillBackground(false);
     if (text->buddy()) {
       text->setText(AddHotKey(walk.hotKeys, text->text(), text->parentWidget()));
+      NameListAfterItsLabel(text);
       if (walk.mdi) ShrinkCaption(walk, text, text->text());
       if (ScreenReader() &&
           (qobject_cast<QListView*>(text->buddy()) || qobject_cast<QLineEdit*>(text->buddy())))
@@ -404,6 +405,11 @@ void SetStandardFont(uint8_t flag, QWidget* widget, int size) {
 
 void SetFormColour(QWidget* form) {
   if (form) SetBackground(form, QPalette::Window, ColourOfOption(kFormColour, kWhite));
+}
+
+void SetTabOrder(std::initializer_list<QWidget*> shownOrder) {
+  for (auto next = shownOrder.begin(); next != shownOrder.end() && next + 1 != shownOrder.end(); ++next)
+    QWidget::setTabOrder(*next, *(next + 1));
 }
 
 void SetEditBoxDefaults(QWidget* edit) {

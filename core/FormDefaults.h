@@ -17,6 +17,7 @@
 #include <QSize>
 #include <QString>
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <vector>
 
@@ -52,6 +53,10 @@ QFont StandardFont(int size);
 
 // Fills the form's client area with cream.
 void SetFormColour(QWidget* form);
+
+// Tab goes through the controls in the given order (the order they are shown
+// in), whatever the order they were made in.
+void SetTabOrder(std::initializer_list<QWidget*> shownOrder);
 
 // Standard font and the edit background, and a height that holds the font.
 void SetEditBoxDefaults(QWidget* edit);

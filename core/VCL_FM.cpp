@@ -1,6 +1,7 @@
 #include "core/VCL_FM.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QColorDialog>
@@ -96,6 +97,21 @@ void SetCaptionForLabel(QLabel* label, const QString& caption, QWidget* focusCon
   // A label that focuses nothing would show its hot key marker as a
   // literal "&"; it shows the caption without it ("&&" stands for "&").
   label->setText(label->buddy() ? caption : WithoutHotKeyMarker(caption));
+  NameListAfterItsLabel(label);
+}
+
+void NameListAfterItsLabel(const QLabel* label) {
+  if (label != nullptr) NameListAfterLabel(qobject_cast<QAbstractItemView*>(label->buddy()), label);
+}
+
+void NameListAfterLabel(QAbstractItemView* list, const QLabel* label) {
+  // Marks a name that came from the label, so that a later caption (another
+  // mode's, the translated one) replaces it but a name of its own stays.
+  static const char* const kNamedByLabel = "qelNamedByLabel";
+  if (list == nullptr || label == nullptr) return;
+  if (!list->accessibleName().isEmpty() && !list->property(kNamedByLabel).toBool()) return;
+  list->setAccessibleName(WithoutHotKeyMarker(label->text()));
+  list->setProperty(kNamedByLabel, true);
 }
 QString GetCaptionForMenuItem(const QAction* item) {
   return item ? item->text() : QString();

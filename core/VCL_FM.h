@@ -15,6 +15,7 @@
 #include <cstdint>
 
 class QAbstractButton;
+class QAbstractItemView;
 class QAction;
 class QCheckBox;
 class QGroupBox;
@@ -70,6 +71,14 @@ QString GetCaptionForLabel(const QLabel* label);
 // the control that the label's hot key focuses. A label that focuses no
 // control shows the caption without its hot key marker.
 void SetCaptionForLabel(QLabel* label, const QString& caption, QWidget* focusControl = nullptr);
+// A list that a label names is spoken by that label's caption: the desktop's
+// screen readers take the label of an edit field or a combo box from the
+// label itself, but a list has only its own accessible name. Does nothing
+// for a label of another control, or for a list given a name of its own.
+void NameListAfterItsLabel(const QLabel* label);
+// The same for a list that lies under a label naming another control (the
+// word typed and the list to choose it from).
+void NameListAfterLabel(QAbstractItemView* list, const QLabel* label);
 QString GetCaptionForMenuItem(const QAction* item);
 void SetCaptionForMenuItem(QAction* item, const QString& caption);
 QString GetCaptionForPanel(const TPanel* panel);

@@ -93,6 +93,7 @@ TBackup::TBackup(QWidget* parent) : TForm(parent) {
   grid->addWidget(cmdOk_, 4, 2);
   grid->addWidget(cmdExit_, 5, 2);
   grid->addWidget(cmdHelp_, 6, 2);
+  SetTabOrder({noteNames_, textOnly_, directory_, cmdBrowse_, rangeText_, cmdSetRange_});
 
   // Captions: the form's message, line by line in the controls' order.
   setWindowTitle(GetMessage(kFormBackupModule));

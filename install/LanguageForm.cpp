@@ -34,6 +34,7 @@ TLanguage::TLanguage(QWidget* parent) : TForm(parent) {
   layout->addWidget(list_);
   layout->addWidget(install_);
   layout->addWidget(ok_);
+  SetTabOrder({list_, install_, ok_});
   resize(360, 300);
 
   const QString file = InstallMessageFile();

@@ -74,6 +74,7 @@ TRestr::TRestr(QWidget* parent) : TForm(parent) {
   grid->addWidget(cmdHelp_, 5, 1);
   grid->addWidget(cmdRestoreAll_, 6, 1);
   grid->addWidget(status_, 8, 0, 1, 2);
+  SetTabOrder({directory_, cmdBrowse_, titleBox_, cmdOk_, cmdExit_, cmdHelp_, cmdRestoreAll_});
 
   setWindowTitle(GetMessage(kFormRestoreBackups));
   SetCaptionForLabel(directoryLabel_, GetMessage(0), directory_);

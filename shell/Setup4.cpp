@@ -59,6 +59,8 @@ TVIForm::TVIForm(QWidget* parent) : TForm(parent) {
   buttons->addWidget(ok_);
   buttons->addWidget(help_);
   layout->addLayout(buttons);
+  // The read-me is read before the choice it explains.
+  SetTabOrder({text_, support_, ok_, help_});
   resize(560, 400);
 
   SetFormDefaults(this);

@@ -108,6 +108,8 @@ TPrinter::TPrinter(QWidget* parent) : TForm(parent) {
   for (QCheckBox* box : {twoColumns_, doubleSpace_, exegesis_, verseText_, verseTextWithNotes_, verseNotes_,
                          crossReferences_, alternates_, verseListBox_, paragraphMode_})
     formatLayout->addWidget(box);
+  SetTabOrder({twoColumns_, doubleSpace_, exegesis_, verseText_, verseTextWithNotes_, verseNotes_,
+               crossReferences_, alternates_, verseListBox_, paragraphMode_});
   rangeLabel_ = new TStaticText(QString(), format);
   rangeLabel_->setObjectName(QStringLiteral("P_Range"));
   range_ = new QComboBox(format);

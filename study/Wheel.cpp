@@ -68,6 +68,7 @@ void TWordWheel::FormInit(uint8_t noteType, TNotePtr notePtr, bool& answer) {
     list_->setEnabled(false);
   }
   SetFormDefaults(this);
+  NameListAfterLabel(list_, prompt_);
 }
 
 void TWordWheel::CmdOKClick() {

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -85,6 +86,24 @@ TEST(VCL_FM, CaptionsAndFilters) {
             QStringLiteral("(Text) (*.Exp *.Log *.Lst *.Txt)"));
   EXPECT_EQ(QtFilterOf(QStringLiteral("Rich text|*.Rtf|All|*.*")),
             QStringLiteral("Rich text (*.Rtf);;All (*.*)"));
+}
+
+// A list is spoken by the caption of the label that names it, as the
+// caption changes with the dialog's mode; a name of its own stays.
+TEST(VCL_FM, ListsAreNamedByTheirLabels) {
+  QWidget form;
+  TStaticText label(&form);
+  QListWidget modules(&form);
+  SetCaptionForLabel(&label, QStringLiteral("V&ersion:"), &modules);
+  EXPECT_EQ(modules.accessibleName(), QStringLiteral("Version:"));
+  SetCaptionForLabel(&label, QStringLiteral("Note &set:"));
+  EXPECT_EQ(modules.accessibleName(), QStringLiteral("Note set:"));
+
+  QListWidget named(&form);
+  named.setAccessibleName(QStringLiteral("Chapters"));
+  TStaticText other(&form);
+  SetCaptionForLabel(&other, QStringLiteral("&Chapter:"), &named);
+  EXPECT_EQ(named.accessibleName(), QStringLiteral("Chapters"));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -29,6 +30,7 @@
 #include "study/Vrslst.h"
 #include "tests/study/DictionaryDialogs.h"
 #include "tests/support/AccessKeys.h"
+#include "tests/support/ReaderNames.h"
 
 namespace {
 
@@ -139,6 +141,33 @@ TEST_P(DialogAccessKeys, EveryShownControlHasAnAccessKeyOfItsOwn) {
     const QStringList clashes = TestSupport::ClashingAccessKeys(dialog);
     EXPECT_TRUE(clashes.isEmpty()) << (pages != nullptr ? pages->tabText(page).toStdString() + ": " : "")
                                    << clashes.join(QLatin1Char('\n')).toStdString();
+  }
+}
+
+// A screen reader says what a control is for as Tab reaches it: by its
+// caption, or by the label that names it. A read-only text view is spoken by
+// the text it shows.
+TEST_P(DialogAccessKeys, EveryTabStopHasANameAReaderCanSpeak) {
+  QWidget& dialog = (this->*GetParam().open)();
+  QStringList unnamed;
+  for (QWidget* stop : TestSupport::TabStops(dialog)) {
+    if (auto* view = qobject_cast<QPlainTextEdit*>(stop); view && view->isReadOnly()) continue;
+    if (TestSupport::SpokenName(stop).isEmpty()) unnamed << TestSupport::Describe(stop);
+  }
+  EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(QLatin1Char('\n')).toStdString();
+}
+
+// Tab goes down a column of controls in the order they are shown, page by
+// page.
+TEST_P(DialogAccessKeys, TabGoesDownEachColumnInTurn) {
+  QWidget& dialog = (this->*GetParam().open)();
+  auto* pages = dialog.findChild<QTabWidget*>();
+  const int pageCount = pages != nullptr ? pages->count() : 1;
+  for (int page = 0; page < pageCount; ++page) {
+    if (pages != nullptr) pages->setCurrentIndex(page);
+    const QStringList backwards = TestSupport::TabStepsBackUp(dialog);
+    EXPECT_TRUE(backwards.isEmpty()) << (pages != nullptr ? pages->tabText(page).toStdString() + ": " : "")
+                                     << backwards.join(QLatin1Char('\n')).toStdString();
   }
 }
 

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -110,6 +111,10 @@ TEST_F(SearchDialog, AMissingWordOffersTheWordWheelAndItsChoiceIsSearched) {
     ASSERT_NE(wheel, nullptr);
     for (int i = 0; i < wheel->WWList()->count(); ++i) offered << wheel->WWList()->item(i)->text();
     listEnabled = wheel->WWList()->isEnabled();
+    // A screen reader says what the list of words is for.
+    EXPECT_EQ(
+        wheel->WWList()->accessibleName(),
+        QString(wheel->findChild<QLabel*>(QStringLiteral("WWPrompt"))->text()).remove(QLatin1Char('&')));
     Keep(wheel, QStringLiteral("WordWheel.png"));
     const QList<QListWidgetItem*> faith =
         wheel->WWList()->findItems(QStringLiteral("faith"), Qt::MatchFixedString);
