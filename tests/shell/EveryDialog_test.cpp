@@ -345,6 +345,14 @@ void SavePages(QWidget& dialog, const QString& name) {
   if (pages != nullptr) pages->setCurrentIndex(shown);
 }
 
+// Closes a dialog the test has looked at as the reader's Cancel would.
+void PutAway(QWidget& modal) {
+  if (auto* shown = qobject_cast<QDialog*>(&modal))
+    shown->reject();
+  else
+    modal.close();
+}
+
 TEST_P(EveryDialog, FitsItsControlsAndGivesEachItsOwnAccessKey) {
   QWidget* dialog = (this->*GetParam().make)();
   ASSERT_NE(dialog, nullptr);
@@ -364,10 +372,7 @@ TEST_P(EveryDialog, FitsItsControlsAndGivesEachItsOwnAccessKey) {
                       .arg(area.width())
                       .arg(area.height());
     SavePages(*modal, name);
-    if (auto* shown = qobject_cast<QDialog*>(modal))
-      shown->reject();
-    else
-      modal->close();
+    PutAway(*modal);
   });
   (void)ShowForm(dialog);
   EXPECT_TRUE(findings.isEmpty()) << findings.join(QLatin1Char('\n')).toStdString();
@@ -392,10 +397,7 @@ TEST_P(EveryDialog, TabGoesDownEachColumnInTurn) {
       for (const QString& step : TestSupport::TabStepsBackUp(*modal))
         findings << (pages != nullptr ? pages->tabText(page) + QStringLiteral(": ") : QString()) + step;
     }
-    if (auto* shown = qobject_cast<QDialog*>(modal))
-      shown->reject();
-    else
-      modal->close();
+    PutAway(*modal);
   });
   (void)ShowForm(dialog);
   EXPECT_TRUE(findings.isEmpty()) << findings.join(QLatin1Char('\n')).toStdString();
