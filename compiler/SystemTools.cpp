@@ -596,11 +596,11 @@ QStringList TSystemTools::ProcessBatch(const QString& file) {
   }
 
   // A Cancel stops the batch, not only the line it came in: the lines after
-  // it are marked and left.
-  bool stopped = false;
+  // it are marked and left. Each line checks before its FormInit, which
+  // forgets a Cancel.
+  const auto stopped = [this] { return Cancelled || closed_; };
   for (QString& line : lines) {
-    stopped = stopped || Cancelled || closed_;
-    if (stopped) {
+    if (stopped()) {
       line += QStringLiteral(" ***Batch Cancelled");
       continue;
     }
@@ -621,14 +621,12 @@ QStringList TSystemTools::ProcessBatch(const QString& file) {
     if (FindToken(line, 6).found) ControlPath = Token(line, 6);
     view_->ShowBoxes();
     view_->ProcessMessages();
-    if (Cancelled || closed_) {
-      stopped = true;
+    if (stopped()) {
       line += QStringLiteral(" ***Batch Cancelled");
     } else if (!CheckDestinationDirectory(DestinationPath)) {
       line += QStringLiteral(" ***Destination Directory Invalid ") + DestinationPath;
     } else if (IsModuleToBeCompiled(module)) {
       if (PrepareRun()) RunOne();
-      stopped = Cancelled || closed_;
     } else {
       line += QStringLiteral(" ***Not Compiled, UpToDate already");
     }

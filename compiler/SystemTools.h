@@ -291,7 +291,7 @@ class TSystemTools : public ToolLogSink {
   QString caption_;
   QStringList workFiles_;
   uint8_t lastRunTool_ = 0;
-  bool runActive_ = false;     // between RunStart and RunEnd
+  bool runActive_ = false;     // from OK until its run or batch has returned
   bool exitAfterRun_ = false;  // a second Cancel came while the run was on
   bool cancelSeen_ = false;    // the run's tool stopped at a Cancel
   bool closed_ = false;

@@ -2133,13 +2133,13 @@ void KeepWindowOfMissingModules(TLoadState& state, const TDesktopWindowRecord& r
 
 // The start may load its desktop twice: the reader is told once, the log
 // gets the repeats.
-void TellOnce(const QString& text) {
+void TellOnce(const QString& text, uint8_t dialogType = mtWarning) {
   static QStringList told;
   if (told.contains(text)) {
     StartupLog(text);
   } else {
     told << text;
-    SignalContinueWarning(text);
+    SignalContinue(text, dialogType);
   }
 }
 
@@ -2292,21 +2292,12 @@ bool EnvLoad(const QStringList& lines, bool merge, const QString& path) {
   if (state.inRecord) TellOnce(CutShortText(state.path));
   TellWindowsOfMissingModules(state);
   if (state.notOpened > 0 && !Platform::TerminationRequested()) {
-    // The start may load its desktop twice: the reader is told once.
-    static QStringList told;
-    const QString text = QStringLiteral("The desktop <") + path + QStringLiteral("> holds ") +
-                         QString::number(state.windowRecords) + QStringLiteral(" windows; at most ") +
-                         QString::number(kMostWindowsOnLoad) + QStringLiteral(" are opened, so ") +
-                         QString::number(state.notOpened) +
-                         QStringLiteral(
-                             " were not. They stay in the desktop: once windows are closed, the next load "
-                             "opens them in their place.");
-    if (told.contains(text)) {
-      StartupLog(text);
-    } else {
-      told << text;
-      SignalContinueWarning(text);
-    }
+    TellOnce(QStringLiteral("The desktop <") + path + QStringLiteral("> holds ") +
+             QString::number(state.windowRecords) + QStringLiteral(" windows; at most ") +
+             QString::number(kMostWindowsOnLoad) + QStringLiteral(" are opened, so ") +
+             QString::number(state.notOpened) +
+             QStringLiteral(" were not. They stay in the desktop: once windows are closed, the next load "
+                            "opens them in their place."));
   }
   return true;
 }
@@ -2368,15 +2359,8 @@ void EnvDeskTopLoad(const QString& path, bool merge) {
       // and the report names the module and its file. The start may load its
       // desktop twice; the same damage is told once, repeats go to the log.
       failed = true;
-      static QStringList told;
-      const QString text =
-          QStringLiteral("Error Loading desktop: ") + path + QStringLiteral(". ") + error.Message();
-      if (told.contains(text)) {
-        StartupLog(text);
-      } else {
-        told << text;
-        SignalContinue(text);
-      }
+      TellOnce(QStringLiteral("Error Loading desktop: ") + path + QStringLiteral(". ") + error.Message(),
+               mtError);
     } catch (const std::exception& error) {
       failed = true;
       markUnread(true);
