@@ -138,6 +138,10 @@ TEST_F(SpellCheckDialog, ManySuggestionsArePagedByTheScrollBarInAFontThatFits) {
   EXPECT_EQ(dialog.Possibles->count(), 24);
   dialog.PossiblesScrollBar->setValue(1);
   EXPECT_EQ(dialog.Possibles->count(), 6);
+  // A screen reader speaks the list by its caption, with the page shown.
+  EXPECT_TRUE(dialog.PossiblesLab->text().endsWith(QStringLiteral(" 25/30")))
+      << dialog.PossiblesLab->text().toStdString();
+  EXPECT_EQ(dialog.Possibles->accessibleName(), dialog.PossiblesLab->text());
   EXPECT_EQ(dialog.Possibles->item(0)->text(), QStringLiteral("A.  grce"));
   int key = 36;  // Home
   dialog.FormKeyDown(key, 0);

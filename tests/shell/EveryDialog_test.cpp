@@ -381,8 +381,6 @@ TEST_P(EveryDialog, FitsItsControlsAndGivesEachItsOwnAccessKey) {
 // Tab goes down each column of controls in the order they are shown, page
 // by page, as a reader working by the keyboard or a screen reader expects.
 TEST_P(EveryDialog, TabGoesDownEachColumnInTurn) {
-  // Known: the calculator's date, above its pages, comes after the pages.
-  if (std::string(GetParam().name) == "AstroCalculator") GTEST_SKIP() << "the date follows the pages";
   QWidget* dialog = (this->*GetParam().make)();
   ASSERT_NE(dialog, nullptr);
   QStringList findings{QStringLiteral("the dialog never showed")};
@@ -401,6 +399,36 @@ TEST_P(EveryDialog, TabGoesDownEachColumnInTurn) {
   });
   (void)ShowForm(dialog);
   EXPECT_TRUE(findings.isEmpty()) << findings.join(QLatin1Char('\n')).toStdString();
+}
+
+// A screen reader says what a control is for as Tab reaches it, page by
+// page: by its caption, or by the label that names it. A read-only text view
+// is spoken by the text it shows.
+TEST_P(EveryDialog, EveryTabStopHasANameAReaderCanSpeak) {
+  QWidget* dialog = (this->*GetParam().make)();
+  ASSERT_NE(dialog, nullptr);
+  QStringList unnamed{QStringLiteral("the dialog never showed")};
+  TestSupport::WhenModal([&](QWidget* modal) {
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    unnamed.clear();
+    QList<QTabWidget*> pageControls = modal->findChildren<QTabWidget*>();
+    QTabWidget* pages = pageControls.isEmpty() ? nullptr : pageControls.first();
+    const int count = pages != nullptr ? pages->count() : 1;
+    for (int page = 0; page < count; ++page) {
+      if (pages != nullptr) pages->setCurrentIndex(page);
+      for (QWidget* stop : TestSupport::TabStops(*modal)) {
+        if (auto* view = qobject_cast<QPlainTextEdit*>(stop); view && view->isReadOnly()) continue;
+        if (auto* view = qobject_cast<QTextEdit*>(stop); view && view->isReadOnly()) continue;
+        if (!TestSupport::SpokenName(stop).isEmpty()) continue;
+        const QString where = pages != nullptr ? pages->tabText(page) + QStringLiteral(": ") : QString();
+        if (!unnamed.contains(where + TestSupport::Describe(stop)))
+          unnamed << where + TestSupport::Describe(stop);
+      }
+    }
+    PutAway(*modal);
+  });
+  (void)ShowForm(dialog);
+  EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(QLatin1Char('\n')).toStdString();
 }
 
 #define QEL_DIALOG(name)      \
