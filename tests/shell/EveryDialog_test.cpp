@@ -63,6 +63,7 @@
 #include "shell/Setup4.h"
 #include "shell/SetupReadMe.h"
 #include "study/AstroCalculator.h"
+#include "study/BibleLnd.h"
 #include "study/BookMark.h"
 #include "study/CalendarCalculator.h"
 #include "study/Dctnry.h"
@@ -186,6 +187,7 @@ class EveryDialog : public DictionaryDialogs, public ::testing::WithParamInterfa
     dialog->FormInit(VSN, 0, answer_);
     return dialog;
   }
+  QWidget* BibleStory() { return new TShowBibleStory; }
   QWidget* Topics() {
     auto* dialog = new TShowTopics;
     dialog->FormInit(nullptr, tmViewDefinition);
@@ -444,7 +446,7 @@ INSTANTIATE_TEST_SUITE_P(
         QEL_DIALOG(VerseListEditor), QEL_DIALOG(ImportVerseList), QEL_DIALOG(ExportVerseList),
         QEL_DIALOG(PrintMain), QEL_DIALOG(PrintGreek), QEL_DIALOG(PrintTopics), QEL_DIALOG(PrintNotes),
         QEL_DIALOG(Print), QEL_DIALOG(PrintVerseList), QEL_DIALOG(WordCount), QEL_DIALOG(WordWheel),
-        QEL_DIALOG(Topics), QEL_DIALOG(SelectNotes), QEL_DIALOG(CalendarCalculator),
+        QEL_DIALOG(Topics), QEL_DIALOG(BibleStory), QEL_DIALOG(SelectNotes), QEL_DIALOG(CalendarCalculator),
         QEL_DIALOG(AstroCalculator), QEL_DIALOG(BookMarks), QEL_DIALOG(SelectWordProcessor),
         QEL_DIALOG(ImportModule), QEL_DIALOG(ExportModule), QEL_DIALOG(CreateUserMaterial),
         QEL_DIALOG(CheckModule), QEL_DIALOG(CompileModule), QEL_DIALOG(ConversionTools),
