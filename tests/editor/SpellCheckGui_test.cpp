@@ -23,6 +23,7 @@
 #include "editor/MBCntrlGui.h"
 #include "editor/Spell.h"
 #include "tests/editor/EditorMessages.h"
+#include "tests/support/ReaderNames.h"
 
 namespace {
 
@@ -84,6 +85,21 @@ TEST_F(SpellCheckDialog, APickedSuggestionCorrectsTheTextAndIsRemembered) {
   QFile pairs(GetUserSpellDictionaryPath() + QStringLiteral("SpellRep.Lst"));
   ASSERT_TRUE(pairs.open(QIODevice::ReadOnly));
   EXPECT_EQ(pairs.readAll().trimmed(), QByteArray("recieve receive"));
+}
+
+// A screen reader says what each control is for as Tab reaches it; the
+// text being checked is spoken by the text it shows.
+TEST_F(SpellCheckDialog, EveryTabStopHasANameAReaderCanSpeak) {
+  TSpellCheck dialog(nullptr);
+  dialog.FormInit({QStringLiteral("Recieve grace"), QStringLiteral("the end")}, 15, -1);
+  dialog.show();
+  Start(dialog);
+  QStringList unnamed;
+  for (QWidget* stop : TestSupport::TabStops(dialog)) {
+    if (stop == dialog.TextData) continue;
+    if (TestSupport::SpokenName(stop).isEmpty()) unnamed << TestSupport::Describe(stop);
+  }
+  EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(SpellCheckDialog, TheIgnoreNumbersBoxIsKeptAndCustomiseComesFirstWithoutAChosenList) {
