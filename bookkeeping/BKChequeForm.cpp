@@ -30,6 +30,7 @@ TCheques::TCheques(QWidget* parent) : TForm(parent) {
   grid->addWidget(cpaFormat_, 4, 0);
 
   setWindowTitle(GetMessage(kFormBooksPrintCheques));
+  NameControlAfterCaption(chequeList_, windowTitle());
   SetCaptionForButton(cmdPrint_, GetMessage(0));
   ClearExcessMessageLines();
   SetFormDefaults(this);

@@ -181,7 +181,9 @@ class TMergeWriter {
       TFileRec* file = nullptr;
       const QString path = folder_ + QLatin1String(name);
       if (!VBOpen(path, kOpenCreate, file)) {
-        ToolsLog(QStringLiteral("Unable to Open ") + path, 3);
+        ToolsLog(QStringLiteral("Unable to Open ") + path + QStringLiteral(" (") +
+                     IOResultMessage(LastIOResult) + QLatin1Char(')'),
+                 3);
         return false;
       }
       const bool written =

@@ -25,6 +25,11 @@
 // A source folder or definition that is not there is named on the console
 // and in Tools.Err.
 //
+// SIGTERM, SIGINT or SIGHUP stop the build at its next check, as a Cancel
+// does: the work folder goes, an installed module stays as it was, and the
+// build ends as one that failed. A build that could not clean up (killed
+// outright) leaves its work folder, which the next build replaces.
+//
 // Exit code 0 when the module was compiled without errors (or, with
 // --if-missing, was there already), 1 when the build failed, 2 for a wrong
 // command line, 3 when the module was compiled but the build found errors
@@ -48,6 +53,7 @@
 #include "modules/BibleDat.h"
 #include "modules/VersionFormat.h"
 #include "platform/Boxes.h"
+#include "platform/TerminationSignals.h"
 
 namespace {
 
@@ -174,14 +180,20 @@ int main(int argc, char** argv) {
   }
   Platform::UnattendedBoxes boxes;
   const Platform::ScopedBoxSeam unattended(&boxes);
+  // No event loop runs during the build: the build asks for the signal
+  // itself at each of its checks.
+  Platform::InstallTerminationRequest([] {});
+  SystemToolsHooks().stopRequested = [] { return Platform::TerminationRequested(); };
   TLoggedProblems problems;
   const bool built =
       BuildModuleWithFolders(TToolPaths{source, destination, working, source, name}, notes, &problems);
+  SystemToolsHooks().stopRequested = nullptr;
   const QString counts =
       Counted(problems.errors, "error") + QStringLiteral(", ") + Counted(problems.warnings, "warning");
   if (!built) {
     // A folder made for this build goes again; rmdir leaves one that is not empty.
     for (const QString& folder : madeFolders) QDir().rmdir(folder);
+    if (Platform::TerminationRequested()) std::fprintf(stderr, "qelbuild: stopped by a termination signal\n");
     std::fprintf(stderr, "qelbuild: %s was not compiled: %s (all in %sTools.Err)%s\n", qPrintable(name),
                  qPrintable(counts), qPrintable(UDPath), problems.errors > 0 ? "; the first:" : "");
     PrintProblems(problems);

@@ -120,6 +120,7 @@ const TSeamDeclaration toolSeams[] = {
     {"SystemTools.isInstallModule", toolHooks.isInstallModule},
     {"SystemTools.setRebuildSystemLibrary", toolHooks.setRebuildSystemLibrary},
     {"SystemTools.englishGrammarPreferred", toolHooks.englishGrammarPreferred},
+    {"SystemTools.stopRequested", toolHooks.stopRequested},
 };
 
 }  // namespace
@@ -264,6 +265,7 @@ void TSystemTools::SysStatus(const QString& text) {
 
 bool TSystemTools::SysBreak() {
   view_->ProcessMessages();
+  if (!Cancelled && SystemToolsHooks().stopRequested && SystemToolsHooks().stopRequested()) Cancelled = true;
   // The run stops for it now; a Cancel that comes after a tool's last check
   // stops nothing, and its run ends as any other.
   if (Cancelled) cancelSeen_ = true;

@@ -77,6 +77,10 @@ struct TSystemToolsHooks {
   // The editor's preferences allow the English grammar checks: the verse
   // style is English and the English grammar check is on; empty: True.
   std::function<bool()> englishGrammarPreferred;
+  // A stop asked from outside the run (the command-line compiler's
+  // termination signal): the run stops at its next check as at a Cancel
+  // and cleans up after itself. Empty: none.
+  std::function<bool()> stopRequested;
 };
 TSystemToolsHooks& SystemToolsHooks();
 

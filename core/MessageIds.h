@@ -120,6 +120,7 @@ constexpr int kErrorPrintExegesis = 144;
 constexpr int kErrorPrintNotes = 145;
 constexpr int kErrorPrintOpenError = 146;
 constexpr int kErrorPrintPassage = 147;
+constexpr int kErrorProgramHelpNotInstalled = 148;  // no help pages here and no web address for them
 constexpr int kErrorRestoreCompressionOverflow = 151;
 constexpr int kErrorSendToRecycleBin = 152;
 constexpr int kErrorShutDownEditor = 153;

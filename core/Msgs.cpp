@@ -179,7 +179,7 @@ const std::array<const char*, kMessageCount + 1> kMessageNames = {
     "ErrorPrintNotes",
     "ErrorPrintOpenError",
     "ErrorPrintPassage",
-    "ErrorPrintReserved",
+    "ErrorProgramHelpNotInstalled",
     "ErrorReadonlyFile",
     "ErrorRestoreCompressionNotSupported",
     "ErrorRestoreCompressionOverflow",
@@ -1220,7 +1220,11 @@ void TB_Help(uint8_t topic, const QString& helpFile) {
   } else if (haveWeb) {
     opened = Platform::OpenUrl(QUrl(WebHelpBaseAddress + page));
   } else {
+    // No page to name: a path that is not there would send the reader
+    // looking for it.
     StartupLog(QStringLiteral("Msgs.TB_Help: No help pages for topic ") + HelpTopicName(topic));
+    (void)ErrMsgRtn(kErrorProgramHelpNotInstalled, QString(), false);
+    return;
   }
   // The reader always learns where the page is when nothing showed it (no
   // web browser, no desktop to hand it to).

@@ -113,6 +113,10 @@ void NameListAfterLabel(QAbstractItemView* list, const QLabel* label) {
   list->setAccessibleName(WithoutHotKeyMarker(label->text()));
   list->setProperty(kNamedByLabel, true);
 }
+void NameControlAfterCaption(QWidget* control, const QString& caption) {
+  const QString name = WithoutHotKeyMarker(caption).trimmed();
+  if (control != nullptr && !name.isEmpty()) control->setAccessibleName(name);
+}
 QString GetCaptionForMenuItem(const QAction* item) {
   return item ? item->text() : QString();
 }

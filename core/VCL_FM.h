@@ -79,6 +79,11 @@ void NameListAfterItsLabel(const QLabel* label);
 // The same for a list that lies under a label naming another control (the
 // word typed and the list to choose it from).
 void NameListAfterLabel(QAbstractItemView* list, const QLabel* label);
+// A control that no label leads to is spoken by the caption that says what
+// it holds: a read-only field's caption beside it, the title of the group or
+// page a list fills, the hint of a result field. The hot key marker is left
+// out; nothing for a null control or an empty caption.
+void NameControlAfterCaption(QWidget* control, const QString& caption);
 QString GetCaptionForMenuItem(const QAction* item);
 void SetCaptionForMenuItem(QAction* item, const QString& caption);
 QString GetCaptionForPanel(const TPanel* panel);

@@ -371,6 +371,10 @@ void TCreateNotes::ReadCaptions() {
   check("UseModuleFont");
   label("NoteFontNameLab");
   label("NoteFixedFontNameLab");
+  // The font fields only show the font; their captions lead to no key.
+  NameControlAfterCaption(NoteFontName, findChild<QLabel*>(QStringLiteral("NoteFontNameLab"))->text());
+  NameControlAfterCaption(NoteFixedFontName,
+                          findChild<QLabel*>(QStringLiteral("NoteFixedFontNameLab"))->text());
   (void)GetMessage(0);  // the character set list is never shown
   SetCaptionForRadioGroup(RadixLab, GetMessage(0));
   for (int i = 5; i >= 0; --i) SetCaptionForRadioButton(RadixButtons[static_cast<size_t>(i)], GetMessage(0));

@@ -97,6 +97,8 @@ TSpellCheck::TSpellCheck(QWidget* parent) : TForm(parent) {
   Possibles->setResizeMode(QListView::Adjust);
   Possibles->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   grid->addWidget(Possibles, 5, 0, 1, 4);
+  // The caption above the suggestions takes no key (a letter picks one).
+  NameListAfterLabel(Possibles, PossiblesLab);
   Possibles->viewport()->installEventFilter(this);
   PossiblesScrollBar = new QScrollBar(Qt::Vertical, this);
   PossiblesScrollBar->setObjectName(QStringLiteral("PossiblesScrollBar"));
@@ -271,6 +273,7 @@ void TSpellCheck::ShowPossibles(const QStringList& candidates, int offset) {
   const QString base = captions_.value(8, QStringLiteral("Possibles"));
   if (Possibles->count() == 0) {
     PossiblesLab->setText(base);
+    NameListAfterLabel(Possibles, PossiblesLab);
     CmdSkipOnce->setFocus();
     return;
   }
@@ -278,6 +281,7 @@ void TSpellCheck::ShowPossibles(const QStringList& candidates, int offset) {
   Possibles->setFocus();
   PossiblesLab->setText(base + QLatin1Char(' ') + QString::number(offset + 1) + QLatin1Char('/') +
                         QString::number(candidates.size()));
+  NameListAfterLabel(Possibles, PossiblesLab);
 }
 
 void TSpellCheck::CmdStartClick() {

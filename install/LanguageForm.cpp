@@ -3,6 +3,7 @@
 #include "core/FormDefaults.h"
 #include "core/IoLib.h"
 #include "core/QelTypes.h"
+#include "core/VCL_FM.h"
 
 #include <QCloseEvent>
 #include <QListWidget>
@@ -27,6 +28,7 @@ TLanguage::TLanguage(QWidget* parent) : TForm(parent) {
       "download and install new video drivers, then retry installation. Otherwise call technical support."));
   list_ = new QListWidget(this);
   list_->setObjectName(QStringLiteral("Languages"));
+  NameControlAfterCaption(list_, windowTitle());
   ok_ = new QPushButton(QStringLiteral("OK"), this);
   ok_->setObjectName(QStringLiteral("CmdOK"));
   ok_->setDefault(true);

@@ -62,6 +62,7 @@ TModuleStatus::TModuleStatus(QWidget* parent) : TForm(parent) {
   ClearExcessMessageLines();
   pages_->setTabText(tabInternet, QStringLiteral("Internet Modules To Update"));
   pages_->setTabText(tabUnused, QStringLiteral("Unused BibleCtl Modules"));
+  for (int tab = 0; tab < tabCount; ++tab) NameControlAfterCaption(lists_[tab], pages_->tabText(tab));
   SetFormDefaults(this);
 
   status_ = FillModuleStatus(developer);

@@ -152,7 +152,10 @@ void TPDAHotsync::ApplyTexts() {
   pages_->setTabText(kConfiguration, GetMessage(0));
   SetCaptionForLabel(configurationLab_, GetMessage(0), configuration_);
   SetCaptionForLabel(destinationLab_, GetMessage(0), destination_);
-  for (int page = kBibles; page < kPageCount; ++page) pages_->setTabText(page, GetMessage(0));
+  for (int page = kBibles; page < kPageCount; ++page) {
+    pages_->setTabText(page, GetMessage(0));
+    NameControlAfterCaption(checkLists_[page], pages_->tabText(page));
+  }
   const QString base = GetMessage(0);
   transfer_.LoadBaseModules(base + QLatin1Char(' ') + GetMessage(0));
   transfer_.watchdogText = GetMessage(0);

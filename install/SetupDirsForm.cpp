@@ -52,9 +52,11 @@ TSetupDirectory::TSetupDirectory(QWidget* parent) : TForm(parent) {
   intro->setWordWrap(true);
   layout->addWidget(intro, 0, 0, 1, 3);
   const auto row = [&](int at, int label, const char* fallback, const char* name, QLineEdit*& edit) {
-    layout->addWidget(new TStaticText(Text(label, fallback), this), at, 0);
+    auto* caption = new TStaticText(Text(label, fallback), this);
+    layout->addWidget(caption, at, 0);
     edit = new QLineEdit(this);
     edit->setObjectName(QLatin1String(name));
+    caption->setBuddy(edit);
     layout->addWidget(edit, at, 1);
     auto* browse = new QPushButton(Text(kTextBrowse, "Browse"), this);
     layout->addWidget(browse, at, 2);

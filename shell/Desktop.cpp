@@ -460,6 +460,7 @@ void TDeskTops::FormInitial() {
   default_->setVisible(false);
 
   setWindowTitle(GetMessage(kPageCaptions[static_cast<size_t>(page_)]));
+  NameControlAfterCaption(list_, windowTitle());
   // Only the pages with a default button, a name row or a lock word have a
   // second line in their message.
   const bool hasSecondLine =

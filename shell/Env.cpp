@@ -35,6 +35,7 @@
 #include "modules/Common.h"
 #include "modules/DLLHT.h"
 #include "platform/PathResolver.h"
+#include "platform/Seams.h"
 #include "platform/TerminationSignals.h"
 #include "shell/Colours.h"
 #include "shell/Custom.h"
@@ -1955,9 +1956,28 @@ QString OnOneLine(const QString& line) {
 
 }  // namespace
 
-QStringList EnvSysSave() {
+namespace {
+
+TDesktopSaveObserver saveObserver;
+const TSeamDeclaration saveObserverSeam("Env.saveObserver", saveObserver, TSeamUse::TestsOnly);
+
+}  // namespace
+
+void SetDesktopSaveObserver(TDesktopSaveObserver observer) {
+  saveObserver = std::move(observer);
+}
+
+QStringList EnvSysSave(int32_t* status) {
+  int32_t unused = 0;
+  int32_t& step = status ? *status : unused;
+  const auto reach = [&step](int32_t now) {
+    step = now;
+    if (saveObserver) saveObserver(now);
+  };
   TMdiForm& main = *MdiFormWindow();
   QStringList out;
+  // The run number is the desktop's first line, raised as it is written.
+  reach(kDesktopSaveRunNumber);
   WriteKeys(main, TKeyGroup::Layout, out);
   WriteKeys(main, TKeyGroup::Options, out);
   SaveToolBar(main, out);
@@ -1965,18 +1985,23 @@ QStringList EnvSysSave() {
   KeySave(out);
   WriteKeys(main, TKeyGroup::Printer, out);
   WriteKeys(main, TKeyGroup::Editor, out);
+  reach(kDesktopSaveGlobalPart);
   // The text windows as they are now, in the order they were made; picture
   // windows last.
   for (const bool pictures : {false, true}) {
     int32_t cursor = 0;
     TMdiChild* window = nullptr;
     while (GetChild(cursor, window)) {
-      if ((window->FormId == ctIMG) == pictures) out << EnvChildSave(RecordOfWindow(*window));
+      if ((window->FormId == ctIMG) != pictures) continue;
+      reach(pictures ? kDesktopSavePictureWindows : kDesktopSaveTextWindow);
+      out << EnvChildSave(RecordOfWindow(*window));
     }
+    reach(pictures ? kDesktopSavePictureWindows : kDesktopSaveTextWindows);
   }
   for (const TDesktopWindowRecord& record : UnopenedWindowRecords())
     out << (RecordModulesInstalled(record) ? EnvChildSave(record) : record.storedLines);
   for (QString& line : out) line = OnOneLine(line);
+  reach(kDesktopSaveAssembled);
   return out;
 }
 
@@ -2012,9 +2037,25 @@ bool EnvDeskTopSave(const QString& path) {
     panel->ResourceExpandContract();
   SortStringArray(main->FWindowTabModules);
   QStringList lines;
+  int32_t status = 0;
+  QString fault;
   try {
-    lines = EnvSysSave();
-  } catch (const std::exception&) {
+    lines = EnvSysSave(&status);
+  } catch (const std::exception& error) {
+    fault = QString::fromUtf8(error.what());
+    if (fault.isEmpty()) fault = QStringLiteral("unknown error");
+  } catch (...) {
+    fault = QStringLiteral("unknown error");
+  }
+  if (!fault.isEmpty()) {
+    // Nothing was written: the desktop on disk is the one saved last. The
+    // status says how far the assembly came, the fault why it stopped.
+    (void)MessageBox(
+        QStringLiteral("Unable to save <") + path + QStringLiteral("> Status(") + QString::number(status) +
+            QStringLiteral(") (") + fault +
+            QStringLiteral(") Save likely blocked by your firewall or virus protector program.") +
+            CopyMessageToClipboard(InstallMessages[29]),
+        mtError, 0, ProductName);
     StartupLog(QStringLiteral("Unable to Save Desktop (Virus Program) <") + path + QStringLiteral(">"));
     return false;
   }

@@ -21,6 +21,7 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <functional>
 
 #include "core/QelTypes.h"
 
@@ -102,9 +103,23 @@ int32_t EnvDeskTopTitle(const QString& path, QString& title);
 
 struct TDesktopWindowRecord;
 
+// How far the assembly of a desktop's lines came; a save that fails on the
+// way names the step in its report ("Status(n)").
+constexpr int32_t kDesktopSaveRunNumber = 1;       // the run number raised
+constexpr int32_t kDesktopSaveGlobalPart = 2;      // the settings written
+constexpr int32_t kDesktopSaveTextWindow = 3;      // a text window's record being written
+constexpr int32_t kDesktopSaveTextWindows = 4;     // every text window written
+constexpr int32_t kDesktopSavePictureWindows = 5;  // the picture windows being written
+constexpr int32_t kDesktopSaveAssembled = 6;       // every line there
+
 // The desktop's lines as EnvDeskTopSave writes them (the run number raised),
-// with one record for every open text window.
-QStringList EnvSysSave();
+// with one record for every open text window. `status`, when given, follows
+// the steps above, so that after a fault it holds the step that failed.
+QStringList EnvSysSave(int32_t* status = nullptr);
+// For tests: called as the assembly reaches each step; a throw stands for a
+// fault at that step. Empty: nothing.
+using TDesktopSaveObserver = std::function<void(int32_t status)>;
+void SetDesktopSaveObserver(TDesktopSaveObserver observer);
 // The lines of one text window's record.
 QStringList EnvChildSave(const TDesktopWindowRecord& record);
 // Saves the current desktop into the path, unless the file is locked

@@ -13,6 +13,7 @@
 #include "core/FormDefaults.h"
 #include "core/MessageIds.h"
 #include "core/Msgs.h"
+#include "core/VCL_FM.h"
 #include "display/MdiCTL.h"
 #include "display/Mdicform.h"
 #include "display/Tiling.h"
@@ -248,6 +249,12 @@ void TResources::ResourceFormCreate() {
   pages_->setTabText(pages_->indexOf(libraryPage_), GetMessage(0));
   pages_->setTabText(pages_->indexOf(favouritesPage_), GetMessage(0));
   for (int kind = 0; kind < kFavouritesPageCount; ++kind) favourites_->setTabText(kind, GetMessage(0));
+  // No label names the panel's lists: each is spoken by its page's name.
+  const QString library = pages_->tabText(pages_->indexOf(libraryPage_));
+  NameControlAfterCaption(libraryView_.tree, library);
+  NameControlAfterCaption(libraryView_.libraries, library);
+  for (int kind = 0; kind < kFavouritesPageCount; ++kind)
+    NameControlAfterCaption(pageWidgets_[static_cast<size_t>(kind)].list, favourites_->tabText(kind));
   const QString update = GetMessage(0);
   const QString treeHint = FmtHint(GetMessage(0));
   const QString listHint = FmtHint(GetMessage(0));

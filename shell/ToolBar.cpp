@@ -58,6 +58,8 @@ TToolBar::TToolBar(TMdiForm& main, TToolBarArea& toolBar) : TForm(&main), main_(
   preview_->setObjectName(QStringLiteral("ButtonIcon"));
   preview_->setIconSize(QSize(24, 24));
   preview_->setFixedSize(36, 36);
+  // It only shows the chosen icon: Tab passes it by.
+  preview_->setFocusPolicy(Qt::NoFocus);
   icons_ = new QListWidget(this);
   icons_->setObjectName(QStringLiteral("ButtonIcons"));
   iconsLabel_ = new TStaticText(QStringLiteral("&Icons:"), this);

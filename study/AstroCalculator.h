@@ -134,6 +134,9 @@ class TAstroCalculator : public TForm {
 
   void BuildControls();
   void ApplyTexts();
+  // True when one of the form's captions leads to the control.
+  bool HasLabelLeadingTo(const QWidget* control) const;
+  void NameSpinButtons();
   void FillLists();
   void RetrieveIni();
   TAstroSettings CurrentSettings() const;

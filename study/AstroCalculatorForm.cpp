@@ -161,6 +161,37 @@ void TAstroCalculator::BuildControls() {
     }
   };
 
+  // The date, above the pages: made first, so that Tab takes it first.
+  label(this, "Label01", QRect(8, 6, 300, 18));
+  edYear_ = edit(this, "edYear", QRect(70, 28, 86, 24));
+  spin(0, "sbYear", 157, 28);
+  cbMonth_ = combo(this, "cbMonth", QRect(236, 28, 120, 24));
+  spin(1, "sbMonth", 357, 28);
+  edDay_ = edit(this, "edDay", QRect(420, 28, 40, 24));
+  spin(2, "sbDay", 461, 28);
+  edHour_ = edit(this, "edHour", QRect(534, 28, 36, 24));
+  edMinute_ = edit(this, "edMinute", QRect(574, 28, 36, 24));
+  label(this, "Label02", QRect(8, 31, 60, 18));
+  label(this, "Label03", QRect(180, 31, 54, 18));
+  label(this, "Label04", QRect(380, 31, 38, 18));
+  label(this, "Label05", QRect(484, 31, 48, 18));
+  cbCountry_ = combo(this, "cbCountry", QRect(70, 60, 286, 24));
+  ed1stGreg_ = edit(this, "ed1stGreg", QRect(362, 60, 170, 24), true);
+  label(this, "Label06", QRect(8, 63, 60, 18));
+  cbIniDate_ = combo(this, "cbIniDate", QRect(70, 92, 286, 24));
+  edFirstDay_ = edit(this, "edFirstDay", QRect(362, 92, 170, 24), true);
+  label(this, "Label07", QRect(8, 95, 60, 18));
+  edJulianDay_ = edit(this, "edJulianDay", QRect(100, 124, 150, 24));
+  label(this, "Label08", QRect(8, 127, 90, 18));
+  cbDayOfWeek_ = combo(this, "cbDayOfWeek", QRect(362, 124, 120, 24));
+  cbDayOfWeek_->setEnabled(false);
+  label(this, "Label09", QRect(260, 127, 100, 18));
+  lblTypeOfCal_ = label(this, "lblTypeOfCal", QRect(540, 63, 120, 18));
+  edLeap_ = edit(this, "edLeap", QRect(664, 60, 50, 24), true);
+  btnCalcJulGreg_ = DialogButton(this, "btnCalcJulGreg", QString(), QRect(630, 6, 160, 25));
+  btnSetTo12h00m_ = DialogButton(this, "btnSetTo12h00m", QString(), QRect(630, 92, 160, 25));
+  btnCalcJD_ = DialogButton(this, "btnCalcJD", QString(), QRect(630, 124, 160, 25));
+
   pages_ = new QTabWidget(this);
   pages_->setObjectName(QStringLiteral("PageControl"));
   pages_->setGeometry(8, 168, 784, 408);
@@ -275,39 +306,15 @@ void TAstroCalculator::BuildControls() {
   chShowHints_ = check(preferences, "chShowHints", QRect(16, 178, 400, 22));
   chShowHints_->setChecked(true);
 
-  // The date, outside the pages.
-  label(this, "Label01", QRect(8, 6, 300, 18));
-  edYear_ = edit(this, "edYear", QRect(70, 28, 86, 24));
-  spin(0, "sbYear", 157, 28);
-  cbMonth_ = combo(this, "cbMonth", QRect(236, 28, 120, 24));
-  spin(1, "sbMonth", 357, 28);
-  edDay_ = edit(this, "edDay", QRect(420, 28, 40, 24));
-  spin(2, "sbDay", 461, 28);
-  edHour_ = edit(this, "edHour", QRect(534, 28, 36, 24));
-  edMinute_ = edit(this, "edMinute", QRect(574, 28, 36, 24));
-  label(this, "Label02", QRect(8, 31, 60, 18));
-  label(this, "Label03", QRect(180, 31, 54, 18));
-  label(this, "Label04", QRect(380, 31, 38, 18));
-  label(this, "Label05", QRect(484, 31, 48, 18));
-  cbCountry_ = combo(this, "cbCountry", QRect(70, 60, 286, 24));
-  ed1stGreg_ = edit(this, "ed1stGreg", QRect(362, 60, 170, 24), true);
-  label(this, "Label06", QRect(8, 63, 60, 18));
-  cbIniDate_ = combo(this, "cbIniDate", QRect(70, 92, 286, 24));
-  edFirstDay_ = edit(this, "edFirstDay", QRect(362, 92, 170, 24), true);
-  label(this, "Label07", QRect(8, 95, 60, 18));
-  edJulianDay_ = edit(this, "edJulianDay", QRect(100, 124, 150, 24));
-  label(this, "Label08", QRect(8, 127, 90, 18));
-  cbDayOfWeek_ = combo(this, "cbDayOfWeek", QRect(362, 124, 120, 24));
-  cbDayOfWeek_->setEnabled(false);
-  label(this, "Label09", QRect(260, 127, 100, 18));
-  lblTypeOfCal_ = label(this, "lblTypeOfCal", QRect(540, 63, 120, 18));
-  edLeap_ = edit(this, "edLeap", QRect(664, 60, 50, 24), true);
-  btnCalcJulGreg_ = DialogButton(this, "btnCalcJulGreg", QString(), QRect(630, 6, 160, 25));
-  btnSetTo12h00m_ = DialogButton(this, "btnSetTo12h00m", QString(), QRect(630, 92, 160, 25));
-  btnCalcJD_ = DialogButton(this, "btnCalcJD", QString(), QRect(630, 124, 160, 25));
   cmdExit_ = DialogButton(this, "CmdExit", QStringLiteral("Exit*"), QRect(596, 584, 95, 25));
   cmdHelp_ = DialogButton(this, "CmdHelp", QStringLiteral("Help*"), QRect(697, 584, 95, 25));
   resize(800, 618);
+  // Tab goes through the date row by row as it is shown, each row's button
+  // at its end, before it reaches the pages.
+  SetTabOrder({edYear_,      spins_[0],    spins_[1], cbMonth_,   spins_[2],   spins_[3],
+               edDay_,       spins_[4],    spins_[5], edHour_,    edMinute_,   btnCalcJulGreg_,
+               cbCountry_,   ed1stGreg_,   edLeap_,   cbIniDate_, edFirstDay_, btnSetTo12h00m_,
+               edJulianDay_, cbDayOfWeek_, btnCalcJD_});
 
   connect(cmdExit_, &QPushButton::clicked, this, [this] { CmdExitClick(); });
   connect(cmdHelp_, &QPushButton::clicked, this, [] { TB_Help(kHelpAstroCalendar); });
@@ -495,7 +502,31 @@ void TAstroCalculator::ApplyTexts() {
     QString text = GetMessage(0);
     QString hint;
     if (ExtractHint(text, hint)) text = hint;
-    if (widget != nullptr) widget->setToolTip(FmtHint(text));
+    if (widget == nullptr) continue;
+    widget->setToolTip(FmtHint(text));
+    // A result field has no caption of its own that leads to it (several
+    // share one, or none): the hint says what it holds.
+    if (!HasLabelLeadingTo(widget)) NameControlAfterCaption(widget, text);
   }
   ClearExcessMessageLines();
+  NameSpinButtons();
+}
+
+bool TAstroCalculator::HasLabelLeadingTo(const QWidget* control) const {
+  for (const TStaticText* text : labels_) {
+    if (text->buddy() == control) return true;
+  }
+  return false;
+}
+
+// The arrows beside the year, the month and the day are spoken by that
+// field's caption and their direction.
+void TAstroCalculator::NameSpinButtons() {
+  const char* const captions[] = {"Label02", "Label03", "Label04"};
+  for (size_t field = 0; field < 3; ++field) {
+    const auto* caption = findChild<TStaticText*>(QLatin1String(captions[field]));
+    const QString name = caption != nullptr ? WithoutColon(caption->text()) : QString();
+    NameControlAfterCaption(spins_[field * 2], name + QStringLiteral(" up"));
+    NameControlAfterCaption(spins_[field * 2 + 1], name + QStringLiteral(" down"));
+  }
 }

@@ -79,6 +79,7 @@ TCalendarCalculator::TCalendarCalculator(QWidget* parent) : TForm(parent) {
   for (QLineEdit* box : {indiction_, lunar_, solar_})
     SetCaptionForLabel(label(cycles, 10, box->y()), GetMessage(0), box);
   julianTime->setTitle(GetMessage(0));
+  NameControlAfterCaption(timePeriods_, julianTime->title());
   for (int line = 15; line <= 20; ++line) (void)GetMessage(0);  // the year lines' labels (CalendarTexts)
   calculate->setTitle(GetMessage(0));
   for (QPushButton* b : {fromCalendar_, fromJulianDay_, fromCycles_}) SetCaptionForButton(b, GetMessage(0));

@@ -32,6 +32,7 @@ TWordWheel::TWordWheel(QWidget* parent) : TForm(parent) {
   list_ = new QListWidget(this);
   list_->setObjectName(QStringLiteral("WWList"));
   list_->setGeometry(12, 58, 220, 190);
+  NameListAfterLabel(list_, prompt_);
   const TDialogCommands commands = OkExitHelpButtons(this, QRect(244, 28, 85, 25), QPoint(0, 32));
   cmdOk_ = commands.ok;
   cmdExit_ = commands.exit;

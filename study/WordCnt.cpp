@@ -53,6 +53,7 @@ TWordCount::TWordCount(QWidget* parent) : TForm(parent) {
   setWindowTitle(GetMessage(kFormWordCount));
   SetCaptionForLabel(wordLab_, GetMessage(0), word_);
   SetCaptionForLabel(countsLab_, GetMessage(0));
+  NameControlAfterCaption(counts_, countsLab_->text());
   SetCaptionForCheckBox(caseSensitive_, GetMessage(0));
   ClearExcessMessageLines();
   SetFormDefaults(this);

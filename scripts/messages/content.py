@@ -523,8 +523,10 @@ report(146, "Printer",
        "No printer could be opened. Check the printer settings.")
 report(147, "Print Passage",
        "A verse could not be printed.")
-report(148, "Print Error",
-       "The page could not be printed.")
+report(148, "Help Not Installed",
+       "The help pages were not installed with the program, and no address of",
+       "the help pages on the Internet is set. Install the program again with",
+       "its help pages to read the help.")
 report(149, "Read-Only File",
        "The file is read-only and cannot be changed.")
 report(150, "Compression Not Supported",

@@ -239,6 +239,27 @@ TEST_F(ModuleBuildTest, ACancelAtAnyCheckLeavesTheModuleAsItWas) {
 
 // Files of an older build that the new one does not make are removed; the
 // build's own inputs in the same folder stay.
+// A stop asked from outside the run (the command-line compiler's
+// termination signal) ends a build at its next check as a Cancel does.
+TEST_F(ModuleBuildTest, AStopAskedFromOutsideEndsTheBuildAtItsNextCheck) {
+  ASSERT_TRUE(Build());
+  std::map<QString, QByteArray> old;
+  for (const QString& name : QDir(Module()).entryList(QDir::Files)) old[name] = ModuleFile(name);
+  SetVerse("Jude", 1, "Jude, a servant of the Lord, to all the called.");
+  for (const int at : {1, 2, 5}) {
+    SCOPED_TRACE(at);
+    int checks = 0;
+    SystemToolsHooks().stopRequested = [&checks, at] { return ++checks >= at; };
+    EXPECT_FALSE(Build());
+    SystemToolsHooks().stopRequested = nullptr;
+    EXPECT_EQ(checks, at) << "asked once a check, and not after the stop";
+    EXPECT_FALSE(QFileInfo::exists(BuildStagingFolder(Module())));
+    for (const auto& [name, bytes] : old) EXPECT_EQ(ModuleFile(name), bytes) << name.toStdString();
+  }
+  EXPECT_TRUE(Build());
+  EXPECT_NE(ModuleFile("Text.Dat"), old["Text.Dat"]);
+}
+
 TEST_F(ModuleBuildTest, ABuildIntoItsSourceFolderReplacesOnlyCompiledFiles) {
   QFile stale(Source() + "VerseNdx.Dat");
   ASSERT_TRUE(stale.open(QIODevice::WriteOnly));

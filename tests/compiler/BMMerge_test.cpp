@@ -124,6 +124,17 @@ TEST_F(MergeTest, EntriesListsAndTheClosingRecord) {
   EXPECT_FALSE(QFileInfo::exists(Source() + CMF::kStrongsIndexFile));
 }
 
+// A file the merge cannot make is named with the system's reason.
+TEST_F(MergeTest, AFileItCannotMakeIsLoggedWithTheReason) {
+  ASSERT_TRUE(Define({kBibleLine}));
+  AddFiller(260);
+  const QString gone = Source() + "Gone/";
+  SystemTools->DestinationFolder = gone;
+  EXPECT_FALSE(RunMerge());
+  EXPECT_TRUE(ErrLines().contains("Unable to Open " + gone + CMF::kTokensFile + " (003 Path not found)"))
+      << ErrLines().join('\n').toStdString();
+}
+
 TEST_F(MergeTest, StrongsIndexRunsPastEveryNumber) {
   ASSERT_TRUE(Define({kBibleLine, "StrongsBase 0"}));
   AddFiller(260);

@@ -4,9 +4,15 @@
 
 #include <gtest/gtest.h>
 #include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <functional>
 #include <map>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <csignal>
 
 #include "compiler/BMBldMod.h"
 #include "core/DLLMisc.h"
@@ -239,6 +245,62 @@ TEST_F(QelBuildTest, IfMissingRebuildsAModuleTheProgramWouldRefuse) {
     TModuleReader reader(Path("KJV3/"));
     EXPECT_EQ(reader.Record().header.StdInt(VF::kErrorCount), 0);
   }
+}
+
+// A termination signal stops a build at its next check: the work folder
+// goes, the installed module stays as it was, and the build ends as one
+// that failed, saying why. A book that is a pipe holds the build at a known
+// step, its work folder made, until the signal has been sent.
+TEST_F(QelBuildTest, ATerminationSignalStopsTheBuildWhichCleansUpAfterItself) {
+  CopyBible();
+  ASSERT_EQ(Run({Path("src"), Path("KJV3"), "KJV3"}), 0) << output.toStdString();
+  const QByteArray text = File("KJV3/Text.Dat");
+  const QByteArray header = File("KJV3/Version.Dat");
+  const QString workFolder = BuildStagingFolder(Path("KJV3/"));
+  SetVerse("Ob", 2, "Behold, I have made thee small among the nations.");
+  const QByteArray book = File("src/Ob");
+  const QString pipe = Path("src/Ob");
+  ASSERT_TRUE(QFile::remove(pipe));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+
+  QProcess build;
+  build.setProcessChannelMode(QProcess::MergedChannels);
+  build.start(TestSupport::QelBuildProgram(),
+              {"--user-data", Path("log"), Path("src"), Path("KJV3"), "KJV3"});
+  ASSERT_TRUE(build.waitForStarted());
+  // The pipe opens for writing once the build opens the book to read it.
+  int writer = -1;
+  while (writer < 0 && build.state() == QProcess::Running) {
+    writer = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
+    if (writer < 0) build.waitForFinished(10);
+  }
+  ASSERT_GE(writer, 0) << build.readAll().toStdString();
+  EXPECT_TRUE(QFileInfo::exists(workFolder));
+  ASSERT_EQ(::kill(static_cast<pid_t>(build.processId()), SIGTERM), 0);
+  const int flags = ::fcntl(writer, F_GETFL);
+  ASSERT_EQ(::fcntl(writer, F_SETFL, flags & ~O_NONBLOCK), 0);
+  EXPECT_EQ(::write(writer, book.constData(), static_cast<size_t>(book.size())), book.size());
+  ::close(writer);
+  ASSERT_TRUE(build.waitForFinished(10 * 60 * 1000));
+  output = QString::fromLocal8Bit(build.readAll());
+  EXPECT_EQ(build.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(build.exitCode(), 1) << output.toStdString();
+  EXPECT_TRUE(output.contains("stopped by a termination signal")) << output.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(workFolder));
+  EXPECT_EQ(File("KJV3/Text.Dat"), text);
+  EXPECT_EQ(File("KJV3/Version.Dat"), header);
+
+  // What a build killed outright leaves is no matter to the next one.
+  ASSERT_TRUE(QFile::remove(pipe));
+  ASSERT_TRUE(TestSupport::WriteAll(pipe, book));
+  ASSERT_TRUE(QDir().mkpath(workFolder + "Sorted"));
+  ASSERT_TRUE(TestSupport::WriteAll(workFolder + "Sorted/Tokens.Dat", "half"));
+  ASSERT_TRUE(TestSupport::WriteAll(workFolder + "Text.Dat", "half"));
+  ASSERT_EQ(Run({Path("src"), Path("KJV3"), "KJV3"}), 0) << output.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(workFolder));
+  EXPECT_NE(File("KJV3/Text.Dat"), text);
+  TModuleReader reader(Path("KJV3/"));
+  EXPECT_EQ(reader.Result(), 0);
 }
 
 // A notes build that fails, in the notes builder or in the module build

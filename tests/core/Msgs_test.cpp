@@ -480,6 +480,32 @@ TEST_F(MsgsTest, HelpThatNothingOpensIsReportedWithItsAddress) {
   EXPECT_EQ(HelpAddress(12), QStringLiteral("https://help.example.org/source/html/helpbookmarks.htm"));
 }
 
+// Without the help pages and without their web address the reader is told
+// that help is not installed, not sent to a local path that is not there.
+TEST_F(MsgsTest, HelpWithNoPagesInstalledAndNoWebAddressSaysSo) {
+  ASSERT_EQ(LoadMessages(TestSupport::ShippedMessagesFile()), lmLoaded);
+  Platform::RecordingUrlOpener opener;
+  Platform::InstallUrlOpener(&opener);
+  WebHelpBaseAddress.clear();
+  SetUpSystemHelpPath();
+  TB_Help(12);
+  EXPECT_TRUE(opener.opened.empty());
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].caption, QStringLiteral("Help Not Installed"));
+  EXPECT_TRUE(boxes.shown[0].text.startsWith(QStringLiteral("The help pages were not installed")))
+      << boxes.shown[0].text.toStdString();
+  EXPECT_FALSE(boxes.shown[0].text.contains(QStringLiteral("source/html"), Qt::CaseInsensitive));
+
+  // Once they are installed, they open.
+  ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Source/Html")));
+  ASSERT_TRUE(
+      TestSupport::WriteAll(dir.filePath(QStringLiteral("Source/Html/HelpBookMarks.Htm")), "<html/>"));
+  TB_Help(12);
+  EXPECT_EQ(opener.opened.size(), 1u);
+  EXPECT_EQ(boxes.shown.size(), 1u);
+  Platform::InstallUrlOpener(nullptr);
+}
+
 TEST_F(MsgsTest, WebHelpQuestionIsAskedOnceOutsideTheCompatibilityBranch) {
   ASSERT_EQ(Load(), lmLoaded);
   Platform::RecordingUrlOpener opener;

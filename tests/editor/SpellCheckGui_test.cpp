@@ -23,6 +23,7 @@
 #include "editor/MBCntrlGui.h"
 #include "editor/Spell.h"
 #include "tests/editor/EditorMessages.h"
+#include "tests/support/ReaderNames.h"
 
 namespace {
 
@@ -86,6 +87,21 @@ TEST_F(SpellCheckDialog, APickedSuggestionCorrectsTheTextAndIsRemembered) {
   EXPECT_EQ(pairs.readAll().trimmed(), QByteArray("recieve receive"));
 }
 
+// A screen reader says what each control is for as Tab reaches it; the
+// text being checked is spoken by the text it shows.
+TEST_F(SpellCheckDialog, EveryTabStopHasANameAReaderCanSpeak) {
+  TSpellCheck dialog(nullptr);
+  dialog.FormInit({QStringLiteral("Recieve grace"), QStringLiteral("the end")}, 15, -1);
+  dialog.show();
+  Start(dialog);
+  QStringList unnamed;
+  for (QWidget* stop : TestSupport::TabStops(dialog)) {
+    if (stop == dialog.TextData) continue;
+    if (TestSupport::SpokenName(stop).isEmpty()) unnamed << TestSupport::Describe(stop);
+  }
+  EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(SpellCheckDialog, TheIgnoreNumbersBoxIsKeptAndCustomiseComesFirstWithoutAChosenList) {
   TEditorHost host;
   host.ignoreNumbers = false;
@@ -138,6 +154,10 @@ TEST_F(SpellCheckDialog, ManySuggestionsArePagedByTheScrollBarInAFontThatFits) {
   EXPECT_EQ(dialog.Possibles->count(), 24);
   dialog.PossiblesScrollBar->setValue(1);
   EXPECT_EQ(dialog.Possibles->count(), 6);
+  // A screen reader speaks the list by its caption, with the page shown.
+  EXPECT_TRUE(dialog.PossiblesLab->text().endsWith(QStringLiteral(" 25/30")))
+      << dialog.PossiblesLab->text().toStdString();
+  EXPECT_EQ(dialog.Possibles->accessibleName(), dialog.PossiblesLab->text());
   EXPECT_EQ(dialog.Possibles->item(0)->text(), QStringLiteral("A.  grce"));
   int key = 36;  // Home
   dialog.FormKeyDown(key, 0);

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <functional>
+#include <stdexcept>
 
 #include <QAction>
 #include "core/FormDefaults.h"
@@ -408,6 +409,33 @@ TEST_F(EnvLoadTest, ADesktopTheSystemRefusesIsReportedWithItsReason) {
   EXPECT_TRUE(folders_.errors.boxes.shown[1].text.contains(
       UDPath + QStringLiteral("Blocker>: it cannot be created. ")))
       << folders_.errors.boxes.shown[1].text.toStdString();
+}
+
+// A fault while the desktop's lines are put together is told in a box
+// naming the file, the step it stopped at and the fault; the desktop saved
+// before stays on disk as it was.
+TEST_F(EnvLoadTest, AFaultWhileTheDesktopIsAssembledIsToldWithItsStepAndKeepsTheOldFile) {
+  main_->FDesktopTitle = QStringLiteral("Study");
+  const QString path = GetDeskTopPath(QStringLiteral("Study"));
+  ASSERT_TRUE(EnvDeskTopSave(path));
+  const QByteArray before = TestSupport::ReadAll(path);
+  for (const int32_t step : {kDesktopSaveRunNumber, kDesktopSaveGlobalPart, kDesktopSaveTextWindows,
+                             kDesktopSavePictureWindows, kDesktopSaveAssembled}) {
+    SCOPED_TRACE(step);
+    SetDesktopSaveObserver([step](int32_t now) {
+      if (now == step) throw std::runtime_error("the settings could not be read");
+    });
+    const size_t boxes = folders_.errors.boxes.shown.size();
+    EXPECT_FALSE(EnvDeskTopSave(path));
+    SetDesktopSaveObserver({});
+    ASSERT_EQ(folders_.errors.boxes.shown.size(), boxes + 1);
+    const QString text = folders_.errors.boxes.shown.back().text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Unable to save <") + path + QStringLiteral("> Status(") +
+                                QString::number(step) +
+                                QStringLiteral(") (the settings could not be read) Save likely blocked")))
+        << text.toStdString();
+    EXPECT_EQ(TestSupport::ReadAll(path), before);
+  }
 }
 
 TEST_F(EnvLoadTest, TheWindowMenuChecksAndWordLookUpTravelWithTheDesktop) {

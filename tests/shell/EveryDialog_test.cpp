@@ -63,6 +63,7 @@
 #include "shell/Setup4.h"
 #include "shell/SetupReadMe.h"
 #include "study/AstroCalculator.h"
+#include "study/BibleLnd.h"
 #include "study/BookMark.h"
 #include "study/CalendarCalculator.h"
 #include "study/Dctnry.h"
@@ -186,6 +187,7 @@ class EveryDialog : public DictionaryDialogs, public ::testing::WithParamInterfa
     dialog->FormInit(VSN, 0, answer_);
     return dialog;
   }
+  QWidget* BibleStory() { return new TShowBibleStory; }
   QWidget* Topics() {
     auto* dialog = new TShowTopics;
     dialog->FormInit(nullptr, tmViewDefinition);
@@ -381,8 +383,6 @@ TEST_P(EveryDialog, FitsItsControlsAndGivesEachItsOwnAccessKey) {
 // Tab goes down each column of controls in the order they are shown, page
 // by page, as a reader working by the keyboard or a screen reader expects.
 TEST_P(EveryDialog, TabGoesDownEachColumnInTurn) {
-  // Known: the calculator's date, above its pages, comes after the pages.
-  if (std::string(GetParam().name) == "AstroCalculator") GTEST_SKIP() << "the date follows the pages";
   QWidget* dialog = (this->*GetParam().make)();
   ASSERT_NE(dialog, nullptr);
   QStringList findings{QStringLiteral("the dialog never showed")};
@@ -403,6 +403,36 @@ TEST_P(EveryDialog, TabGoesDownEachColumnInTurn) {
   EXPECT_TRUE(findings.isEmpty()) << findings.join(QLatin1Char('\n')).toStdString();
 }
 
+// A screen reader says what a control is for as Tab reaches it, page by
+// page: by its caption, or by the label that names it. A read-only text view
+// is spoken by the text it shows.
+TEST_P(EveryDialog, EveryTabStopHasANameAReaderCanSpeak) {
+  QWidget* dialog = (this->*GetParam().make)();
+  ASSERT_NE(dialog, nullptr);
+  QStringList unnamed{QStringLiteral("the dialog never showed")};
+  TestSupport::WhenModal([&](QWidget* modal) {
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    unnamed.clear();
+    QList<QTabWidget*> pageControls = modal->findChildren<QTabWidget*>();
+    QTabWidget* pages = pageControls.isEmpty() ? nullptr : pageControls.first();
+    const int count = pages != nullptr ? pages->count() : 1;
+    for (int page = 0; page < count; ++page) {
+      if (pages != nullptr) pages->setCurrentIndex(page);
+      for (QWidget* stop : TestSupport::TabStops(*modal)) {
+        if (auto* view = qobject_cast<QPlainTextEdit*>(stop); view && view->isReadOnly()) continue;
+        if (auto* view = qobject_cast<QTextEdit*>(stop); view && view->isReadOnly()) continue;
+        if (!TestSupport::SpokenName(stop).isEmpty()) continue;
+        const QString where = pages != nullptr ? pages->tabText(page) + QStringLiteral(": ") : QString();
+        if (!unnamed.contains(where + TestSupport::Describe(stop)))
+          unnamed << where + TestSupport::Describe(stop);
+      }
+    }
+    PutAway(*modal);
+  });
+  (void)ShowForm(dialog);
+  EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(QLatin1Char('\n')).toStdString();
+}
+
 #define QEL_DIALOG(name)      \
   TDialogRow {                \
 #name, &EveryDialog::name \
@@ -416,7 +446,7 @@ INSTANTIATE_TEST_SUITE_P(
         QEL_DIALOG(VerseListEditor), QEL_DIALOG(ImportVerseList), QEL_DIALOG(ExportVerseList),
         QEL_DIALOG(PrintMain), QEL_DIALOG(PrintGreek), QEL_DIALOG(PrintTopics), QEL_DIALOG(PrintNotes),
         QEL_DIALOG(Print), QEL_DIALOG(PrintVerseList), QEL_DIALOG(WordCount), QEL_DIALOG(WordWheel),
-        QEL_DIALOG(Topics), QEL_DIALOG(SelectNotes), QEL_DIALOG(CalendarCalculator),
+        QEL_DIALOG(Topics), QEL_DIALOG(BibleStory), QEL_DIALOG(SelectNotes), QEL_DIALOG(CalendarCalculator),
         QEL_DIALOG(AstroCalculator), QEL_DIALOG(BookMarks), QEL_DIALOG(SelectWordProcessor),
         QEL_DIALOG(ImportModule), QEL_DIALOG(ExportModule), QEL_DIALOG(CreateUserMaterial),
         QEL_DIALOG(CheckModule), QEL_DIALOG(CompileModule), QEL_DIALOG(ConversionTools),

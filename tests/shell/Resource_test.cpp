@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QListWidget>
@@ -40,6 +41,7 @@
 #include "tests/modules/CatalogueFixture.h"
 #include "tests/support/FakeNoteCatalogue.h"
 #include "tests/support/ModalDriver.h"
+#include "tests/support/ReaderNames.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -583,6 +585,25 @@ TEST_F(QuickStudyTest, ListingLibrariesAndSavingFavouritesKeepTheCallersCatalogu
 // Alt and a letter belong to the menu bar: a panel button with the same
 // access letter took the first press for itself, so that Alt+H went to the
 // panel's Help and the Help menu opened only at the second.
+// No label names the panel's lists: a screen reader speaks each by the
+// name of its page.
+TEST_F(QuickStudyTest, EveryListOfThePanelIsSpokenByItsPagesName) {
+  ASSERT_EQ(LoadMessages(TestSupport::ShippedMessagesFile()), lmLoaded);
+  Panel().ResourceFormCreate();
+  const QList<QAbstractItemView*> lists = Panel().findChildren<QAbstractItemView*>();
+  ASSERT_FALSE(lists.isEmpty());
+  for (QAbstractItemView* list : lists) {
+    // A combo box's drop-down, the tree's hidden header.
+    if (list->window() != Panel().window() || qobject_cast<QHeaderView*>(list) != nullptr) continue;
+    EXPECT_FALSE(TestSupport::SpokenName(list).isEmpty()) << TestSupport::Describe(list).toStdString();
+  }
+  EXPECT_EQ(TestSupport::SpokenName(Panel().LibraryItems()),
+            Panel()
+                .findChild<QTabWidget*>(QStringLiteral("ResourcePageControl"))
+                ->tabText(0)
+                .remove(QLatin1Char('&')));
+}
+
 TEST_F(QuickStudyTest, ThePanelsButtonsLeaveTheMenuBarsAccessLettersToIt) {
   QList<QKeySequence> menuKeys;
   for (QAction* title : main_->menuBar()->actions()) {

@@ -33,6 +33,7 @@
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/AccessKeys.h"
 #include "tests/support/ModalDriver.h"
+#include "tests/support/ReaderNames.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -214,6 +215,21 @@ TEST_F(ToolBarTest, EveryShownControlOfTheConfigureDialogHasAnAccessKeyOfItsOwn)
   dialog.FormInit(12, false);
   const QStringList clashes = TestSupport::ClashingAccessKeys(dialog);
   EXPECT_TRUE(clashes.isEmpty()) << clashes.join(QLatin1Char('\n')).toStdString();
+}
+
+// A screen reader says what each control is for as Tab reaches it; the
+// icon's picture is no stop.
+TEST_F(ToolBarTest, EveryTabStopOfTheConfigureDialogHasASpokenName) {
+  Bar().FormButtonAdd(12);
+  TToolBar dialog(*main_, Bar());
+  dialog.FormInit(12, false);
+  dialog.show();
+  QApplication::processEvents();
+  QStringList unnamed;
+  for (QWidget* stop : TestSupport::TabStops(dialog)) {
+    if (TestSupport::SpokenName(stop).isEmpty()) unnamed << TestSupport::Describe(stop);
+  }
+  EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(ToolBarTest, TabLeavesTheShortCutFieldAndKeepsTheKeyItShows) {
