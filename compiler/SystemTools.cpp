@@ -120,7 +120,8 @@ const TSeamDeclaration toolSeams[] = {
     {"SystemTools.isInstallModule", toolHooks.isInstallModule},
     {"SystemTools.setRebuildSystemLibrary", toolHooks.setRebuildSystemLibrary},
     {"SystemTools.englishGrammarPreferred", toolHooks.englishGrammarPreferred},
-    {"SystemTools.stopRequested", toolHooks.stopRequested},
+    // qelbuild puts it in while a build runs, so a termination signal stops that build
+    {"SystemTools.stopRequested", toolHooks.stopRequested, TSeamUse::OnDemand},
 };
 
 }  // namespace
