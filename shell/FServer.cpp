@@ -69,6 +69,8 @@ struct TServerState {
 
 TServerState state;
 TServerWindows windows;
+// Set by a list that would make a reply past kServerReplyLimit.
+bool replyTooLong = false;
 
 const TSeamDeclaration windowSeams[] = {
     {"FServer.ready", windows.ready},
@@ -90,7 +92,16 @@ TNotePtr UsableVersion(const QString& version, int32_t caller) {
   return notePtr;
 }
 
+// The list joined by the separator; a null text, and the request marked as
+// too long, when the whole would pass the reply limit: a long separator
+// between thousands of search hits would otherwise be built in full.
 QString Joined(const QStringList& items) {
+  qsizetype size = items.isEmpty() ? 0 : state.separator.size() * (items.size() - 1);
+  for (const QString& item : items) size += item.size();
+  if (size > kServerReplyLimit) {
+    replyTooLong = true;
+    return QString();
+  }
   return items.join(state.separator);
 }
 
@@ -322,6 +333,7 @@ QString ExecuteRemoteRequest(const QString& request, const QString& client) {
     tokens << (token == QLatin1String("*") ? QString() : token);
   }
   QString reply = ErrorMessage(seUnknownCommand, request);
+  replyTooLong = false;
   for (int command = 0; command < kServerCommandCount; ++command) {
     if (tokens[0] != QLatin1String(kServerCommands[command])) continue;
     reply = state.open || command == scOpenServer ? RunCommand(command, tokens.mid(1), client)
@@ -329,6 +341,9 @@ QString ExecuteRemoteRequest(const QString& request, const QString& client) {
     break;
   }
   if (!reply.startsWith(QLatin1String("Error: "))) reply.prepend(QStringLiteral("Reply: "));
+  // An unknown command echoes the request: a huge one makes a reply too
+  // long to go as well.
+  if (replyTooLong || reply.size() > kServerReplyLimit) return QString();
   return reply;
 }
 

@@ -57,11 +57,18 @@ void SetServerWindows(TServerWindows windows);
 // no list separator, no Unicode).
 void ResetServer();
 
+// The longest reply made, in characters. A request whose reply would be
+// longer (a long "Options" separator between many search hits, a huge
+// unknown request echoed back) gets a null reply, and the transport refuses
+// it as too large: such a reply could not go to the client at all.
+inline constexpr qsizetype kServerReplyLimit = 8 * 1024 * 1024;
+
 // The automation method: "    LumveraBible Not Ready" (four blanks) until
 // the main window is ready, then ExecuteRemoteRequest.
 QString ExecuteRequest(const QString& request, const QString& client = QString());
 
-// The interpreter: the reply line to one request of `client`.
+// The interpreter: the reply line to one request of `client`; null when it
+// would pass kServerReplyLimit.
 QString ExecuteRemoteRequest(const QString& request, const QString& client = QString());
 
 // "Error: (n) " + the error's text, and " <detail>" when a detail is given.

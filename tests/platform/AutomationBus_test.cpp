@@ -82,6 +82,31 @@ TEST(AutomationBus, AnswersEachClientOnThePrivateBusAndGivesTheNameUp) {
       << "nobody serves now";
 }
 
+// A reply past what a bus message may carry would get the service's
+// connection cut off by the bus, and with it the service for every client:
+// the request is refused instead, and the service goes on.
+TEST(AutomationBus, AReplyTooLongForTheBusIsRefusedAndTheServiceGoesOn) {
+  TestSupport::PrivateBus bus;
+  if (!bus.Started()) GTEST_SKIP() << bus.Why().toStdString();
+  const QDBusConnection server = bus.Connect(QStringLiteral("server"));
+  const QDBusConnection client = bus.Connect(QStringLiteral("client"));
+  ASSERT_TRUE(Platform::StartAutomationService(server, [](const QString& request, const QString&) {
+    if (request == QLatin1String("null")) return QString();
+    if (request == QLatin1String("long"))
+      return QString(Platform::kAutomationReplyLimit + 1, QLatin1Char('x'));
+    return QStringLiteral("Reply: ") + request;
+  }));
+  for (const char* request : {"null", "long"}) {
+    const QDBusMessage refused = Call(client, {QString::fromUtf8(request)});
+    EXPECT_EQ(refused.type(), QDBusMessage::ErrorMessage) << request;
+    EXPECT_EQ(refused.errorName(), QStringLiteral("org.freedesktop.DBus.Error.LimitsExceeded")) << request;
+  }
+  const QDBusMessage reply = Call(client, {QStringLiteral("GetPassage")});
+  ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+  EXPECT_EQ(reply.arguments().value(0).toString(), QStringLiteral("Reply: GetPassage"));
+  Platform::StopAutomationService();
+}
+
 TEST(AutomationBus, TheServiceFileNamesTheProgramAndGoesAgain) {
   QTemporaryDir home;
   ASSERT_TRUE(home.isValid());

@@ -150,6 +150,20 @@ TEST_F(AutomationKjv, AnUnreadablePhraseFlagIsLoggedNotShownInABox) {
 
 // A verse beyond ASCII (1 John 2:12, "his name’s sake"): a Unicode
 // client gets its characters, any other client their extended-ANSI form.
+// A long separator between thousands of hits, or a huge unknown request
+// echoed back, would make a reply no bus can carry: it is not built, and
+// the transport refuses the request; the next one is answered as before.
+TEST_F(AutomationKjv, AReplyPastTheLimitIsNotMade) {
+  ASSERT_EQ(Ask(QStringLiteral("OpenServer")), QStringLiteral("Reply: 2.20"));
+  ASSERT_EQ(Ask(QStringLiteral("Options ") + QString(2000, QLatin1Char('-'))), QStringLiteral("Reply: "));
+  EXPECT_TRUE(Ask(QStringLiteral("GetSearchList KJV the 0 *")).isNull()) << "thousands of hits";
+  EXPECT_FALSE(Ask(QStringLiteral("GetSearchList KJV \"Jesus wept\" 1 *")).isNull()) << "one hit";
+  const QString huge = QStringLiteral("Unknown") + QString(kServerReplyLimit, QLatin1Char('x'));
+  EXPECT_TRUE(Ask(huge).isNull());
+  ASSERT_EQ(Ask(QStringLiteral("Options ,")), QStringLiteral("Reply: "));
+  EXPECT_EQ(Ask(QStringLiteral("GetSearchList KJV \"Jesus wept\" 1 *")), QStringLiteral("Reply: John 11:35"));
+}
+
 TEST_F(AutomationKjv, VerseTextKeepsItsCharactersOnlyForAUnicodeClient) {
   const QString request = QStringLiteral("GetVerseText KJV \"1Jo 2:12\"");
   ASSERT_EQ(Ask(QStringLiteral("OpenServer Unicode")), QStringLiteral("Reply: 2.20"));
