@@ -3,6 +3,7 @@
 #include <QAction>
 
 #include "core/Common.h"
+#include "core/QelTypes.h"
 #include "display/MdiCTL.h"
 #include "display/Mdicform.h"
 #include "platform/AutomationBus.h"
@@ -55,11 +56,17 @@ TServerWindows MainWindowServerWindows() {
     }
     return 0;
   };
-  windows.syncToVerse = [](int32_t verse) {
+  windows.syncToVerse = [](int32_t verse, int32_t version) {
     TMdiForm* main = MdiFormWindow();
     if (main == nullptr) return;
     RestoreMinimisedWindows(*main);
-    if (TMdiChild* window = FindChild(ctVSN, ctVSN, NoteTypeBit(VSN), true)) window->FormSync(verse);
+    if (TMdiChild* window = FindChild(ctVSN, ctVSN, NoteTypeBit(VSN), true)) {
+      window->FormSync(verse);
+    } else {
+      // "OpenServer" closed every text window: a client asking to show a
+      // passage would otherwise be told it shows while nothing does.
+      (void)TB_Text(main, verse, version, AltVersions, DisplayFlags);
+    }
   };
   return windows;
 }

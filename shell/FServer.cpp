@@ -239,9 +239,10 @@ QStringList SelectedVersions(bool titles) {
 
 QString ShowPassage(const QString& version, const QString& reference) {
   const TNotePtr notePtr = UsableVersion(version, 0);
-  const int32_t verse = ReferencePassageToVerseNumber(VSN, notePtr < 0 ? DefaultVersion : notePtr, reference);
+  const TNotePtr shown = notePtr < 0 ? DefaultVersion : notePtr;
+  const int32_t verse = ReferencePassageToVerseNumber(VSN, shown, reference);
   if (verse < 1) return ErrorMessage(seReference, reference);
-  if (windows.syncToVerse) windows.syncToVerse(verse);
+  if (windows.syncToVerse) windows.syncToVerse(verse, shown);
   return QString();
 }
 

@@ -48,8 +48,9 @@ struct TServerWindows {
   // when there is none.
   std::function<int32_t()> firstBibleVerse;
   // Brings the minimised main window and text windows back and makes a
-  // reusable Bible-text window follow the verse.
-  std::function<void(int32_t verse)> syncToVerse;
+  // reusable Bible-text window follow the verse; without one (the server's
+  // opening closed them all) a Bible window of the version opens there.
+  std::function<void(int32_t verse, int32_t version)> syncToVerse;
 };
 void SetServerWindows(TServerWindows windows);
 

@@ -41,7 +41,9 @@ class AutomationKjv : public CatalogueTest {
     windows.closeProgram = [this] { calls << QStringLiteral("close"); };
     windows.restoreWindows = [this] { calls << QStringLiteral("restore"); };
     windows.firstBibleVerse = [this] { return firstVerse; };
-    windows.syncToVerse = [this](int32_t verse) { calls << QStringLiteral("sync %1").arg(verse); };
+    windows.syncToVerse = [this](int32_t verse, int32_t version) {
+      calls << QStringLiteral("sync %1 in %2").arg(verse).arg(version);
+    };
     SetServerWindows(windows);
     ResetServer();
   }
@@ -111,8 +113,9 @@ TEST_F(AutomationKjv, AnswersEveryCommandAboutTheVersions) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(Ask(QString::fromUtf8(c.request)).toStdString(), c.reply) << c.request;
-  EXPECT_EQ(calls.value(1),
-            QStringLiteral("sync %1").arg(ReferencePassageToVerseNumber(VSN, 0, QStringLiteral("Ps 23:1"))));
+  EXPECT_EQ(
+      calls.value(1),
+      QStringLiteral("sync %1 in 0").arg(ReferencePassageToVerseNumber(VSN, 0, QStringLiteral("Ps 23:1"))));
 
   firstVerse = ReferencePassageToVerseNumber(VSN, 0, QStringLiteral("John 3:16"));
   EXPECT_EQ(Ask(QStringLiteral("GetPassage")), QStringLiteral("Reply: Joh 3:16"));
