@@ -249,8 +249,11 @@ QString ShowPassage(const QString& version, const QString& reference) {
 QString OpenServer(const QString& option, const QString& client) {
   state.open = true;
   state.unicode = option == QLatin1String("Unicode");
-  if (windows.openServer) windows.openServer();
+  // Counted before the windows close: their closing lets events run, and a
+  // client that leaves meanwhile must find its count there to give it up,
+  // or it would hold the program open after it had gone.
   ++state.openCounts[client];
+  if (windows.openServer) windows.openServer();
   state.separator = QStringLiteral("\r\n");
   return QStringLiteral("2.20");
 }

@@ -37,7 +37,10 @@ class AutomationKjv : public CatalogueTest {
     InstallMdiLink(&main_);
     TServerWindows windows;
     windows.ready = [this] { return ready; };
-    windows.openServer = [this] { calls << QStringLiteral("open"); };
+    windows.openServer = [this] {
+      calls << QStringLiteral("open");
+      if (!leavingWhileOpening.isEmpty()) ServerClientGone(leavingWhileOpening);
+    };
     windows.closeProgram = [this] { calls << QStringLiteral("close"); };
     windows.restoreWindows = [this] { calls << QStringLiteral("restore"); };
     windows.firstBibleVerse = [this] { return firstVerse; };
@@ -65,6 +68,8 @@ class AutomationKjv : public CatalogueTest {
   const TVerseListArray savedCurrentList_ = CurrentVerseList;
   bool ready = true;
   int32_t firstVerse = 0;
+  // A client whose connection ends while the windows close for its opening.
+  QString leavingWhileOpening;
   QStringList calls;
 };
 
@@ -199,6 +204,19 @@ TEST_F(AutomationKjv, EachClientClosesOnlyWhatItOpened) {
   EXPECT_EQ(Ask(QStringLiteral("CloseServer"), QStringLiteral(":1.2")), QStringLiteral("Reply: CloseServer"));
   EXPECT_EQ(calls.count(QStringLiteral("close")), 1) << "the last client's close ends the program";
   EXPECT_TRUE(IsServerOpen()) << "the server stays open";
+}
+
+// Closing the windows lets events run; a client that leaves the bus then
+// gives its count up all the same, and no gone client holds the program.
+TEST_F(AutomationKjv, AClientLeavingWhileItsWindowsCloseHoldsNothingOpen) {
+  leavingWhileOpening = QStringLiteral(":1.1");
+  EXPECT_EQ(Ask(QStringLiteral("OpenServer"), QStringLiteral(":1.1")), QStringLiteral("Reply: 2.20"));
+  EXPECT_EQ(ServerOpenCount(QStringLiteral(":1.1")), 0);
+  EXPECT_EQ(calls, (QStringList{QStringLiteral("open"), QStringLiteral("restore")}));
+  leavingWhileOpening.clear();
+  EXPECT_EQ(Ask(QStringLiteral("OpenServer"), QStringLiteral(":1.2")), QStringLiteral("Reply: 2.20"));
+  EXPECT_EQ(Ask(QStringLiteral("CloseServer"), QStringLiteral(":1.2")), QStringLiteral("Reply: CloseServer"));
+  EXPECT_EQ(calls.count(QStringLiteral("close")), 1) << "the one client still there closes the program";
 }
 
 TEST_F(AutomationKjv, AnswersOverTheBus) {
