@@ -315,6 +315,10 @@ bool IsServerOpen() {
   return state.open;
 }
 
+bool ServerHeldOpen() {
+  return !state.openCounts.empty();
+}
+
 int ServerOpenCount(const QString& client) {
   const auto it = state.openCounts.find(client);
   return it == state.openCounts.end() ? 0 : it->second;

@@ -35,7 +35,8 @@ struct TServerWindows {
   // The main window is laid out and may serve requests.
   std::function<bool()> ready;
   // "OpenServer": close every text window, hide the Quick Study panel and
-  // minimise the main window and the application.
+  // minimise the main window and the application (at once, or once the
+  // reader's dialogs have closed).
   std::function<void()> openServer;
   // The last client closed: restore the application and close the main
   // window (the program shuts down). Called inside a request; the closing
@@ -77,6 +78,9 @@ QString ErrorMessage(int error, const QString& detail);
 
 // A client has opened the server (the main window then stays minimised).
 bool IsServerOpen();
+// Some client holds the server open now (its "OpenServer" not yet matched
+// by "CloseServer", its connection still there).
+bool ServerHeldOpen();
 // The "OpenServer" requests of a client not yet matched by "CloseServer".
 int ServerOpenCount(const QString& client);
 // The client left the bus: its count is dropped (the server stays open).

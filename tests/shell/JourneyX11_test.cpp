@@ -17,6 +17,7 @@
 #include "platform/AutomationBus.h"
 #include "shell/CSrv.h"
 #include "shell/FServer.h"
+#include "study/Print.h"
 #include "tests/shell/JourneyFixture.h"
 #include "tests/support/PrivateBus.h"
 
@@ -519,6 +520,47 @@ TEST_F(Journey, AScriptShowsAPassageAndClosesTheProgram) {
   })) << "no passage window shows John 3:16";
   EXPECT_EQ(ask(QStringLiteral("GetPassage")), QStringLiteral("Reply: Joh 3:16"));
   EXPECT_EQ(ask(QStringLiteral("CloseServer")), QStringLiteral("Reply: CloseServer"));
+  EXPECT_TRUE(Ended());
+}
+
+// A script opens the server while the reader has a passage window's print
+// dialog up: the dialog belongs to the window, so the window stays until
+// the reader has closed the dialog; then the text windows close and the
+// workstation goes to the task bar as the script asked.
+TEST_F(Journey, AScriptOpeningTheServerWaitsForTheReadersDialog) {
+  TMdiChild* passage = Begin();
+  ASSERT_NE(passage, nullptr);
+  SetServerWindows(MainWindowServerWindows());
+  struct Served {
+    ~Served() {
+      SetServerWindows({});
+      ResetServer();
+    }
+  } served;
+  const QPointer<TMdiChild> window = passage;
+  bool walked = false;
+  QString reply;
+  bool windowStayed = false;
+  InDialog<TPrinter>(
+      [&](TPrinter&) {
+        reply = ExecuteRequest(QStringLiteral("OpenServer"), QStringLiteral(":1.7"));
+        QElapsedTimer settle;
+        settle.start();
+        while (!settle.hasExpired(3 * kServerWindowsRetryMs))
+          QApplication::processEvents(QEventLoop::AllEvents, 20);
+        windowStayed = !window.isNull() && !window->Closed && !main_->isMinimized();
+        (void)X11::Key(QStringLiteral("Escape"));
+      },
+      walked);
+  ClickButton(passage->ToolBarButtons[TBPrint]);
+  ASSERT_TRUE(CameAndWent(walked, "the passage window's print dialog"));
+  EXPECT_EQ(reply, QStringLiteral("Reply: 2.20"));
+  EXPECT_TRUE(windowStayed) << "the window went while its dialog was up";
+  EXPECT_TRUE(X11::WaitFor([&] { return window.isNull() || window->Closed; }))
+      << "the windows close after it";
+  EXPECT_TRUE(X11::WaitFor([this] { return main_->isMinimized(); }));
+  EXPECT_EQ(ExecuteRequest(QStringLiteral("CloseServer"), QStringLiteral(":1.7")),
+            QStringLiteral("Reply: CloseServer"));
   EXPECT_TRUE(Ended());
 }
 
