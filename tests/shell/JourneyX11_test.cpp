@@ -559,6 +559,12 @@ TEST_F(Journey, AScriptOpeningTheServerWaitsForTheReadersDialog) {
   EXPECT_TRUE(X11::WaitFor([&] { return window.isNull() || window->Closed; }))
       << "the windows close after it";
   EXPECT_TRUE(X11::WaitFor([this] { return main_->isMinimized(); }));
+  EXPECT_EQ(ExecuteRequest(QStringLiteral("ShowPassage KJV \"John 3:16\""), QStringLiteral(":1.7")),
+            QStringLiteral("Reply: "));
+  EXPECT_TRUE(X11::WaitFor([this] {
+    TMdiChild* shown = TextWindow(ctVSN);
+    return !main_->isMinimized() && shown != nullptr && shown->CurrentVerse() == kJohn3v16;
+  })) << "no passage window shows John 3:16";
   EXPECT_EQ(ExecuteRequest(QStringLiteral("CloseServer"), QStringLiteral(":1.7")),
             QStringLiteral("Reply: CloseServer"));
   EXPECT_TRUE(Ended());
