@@ -57,6 +57,11 @@ class AutomationObject : public QDBusVirtualObject {
     if (!clients_->watchedServices().contains(message.service()))
       clients_->addWatchedService(message.service());
     const QString reply = handler_(message.arguments().value(0).toString(), message.service());
+    if (reply.isNull() || reply.toUtf8().size() > kAutomationReplyLimit) {
+      connection.send(message.createErrorReply(
+          QDBusError::LimitsExceeded, QStringLiteral("The reply to this request is too long to send")));
+      return true;
+    }
     connection.send(message.createReply(reply));
     return true;
   }

@@ -25,6 +25,13 @@ inline constexpr char kAutomationService[] = "org.qel.Qel";
 inline constexpr char kAutomationObject[] = "/org/qel/Qel";
 inline constexpr char kAutomationInterface[] = "org.qel.Qel.ProcessQELRequest";
 
+// The longest reply sent, in bytes of UTF-8: a bus message has a hard limit
+// (128 MiB), and a connection that tries to send past it is cut off by the
+// bus, which would end the service for every client. A longer reply, or a
+// null one (the handler found it would be too long), is refused instead
+// with org.freedesktop.DBus.Error.LimitsExceeded.
+inline constexpr qsizetype kAutomationReplyLimit = 32 * 1024 * 1024;
+
 // The reply line to a request line of a client (the caller's unique name on
 // the bus, ":1.42").
 using AutomationHandler = std::function<QString(const QString& request, const QString& client)>;

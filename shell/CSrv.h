@@ -5,9 +5,15 @@
 
 #include "shell/FServer.h"
 
+// How often a waiting "OpenServer" looks again whether the reader's dialogs
+// have closed.
+inline constexpr int kServerWindowsRetryMs = 200;
+
 // The interpreter's window side on the program's main window (MdiFormWindow):
 // ready once it is laid out; "OpenServer" closes the text windows, hides the
-// Quick Study panel and minimises the main window; the last "CloseServer"
+// Quick Study panel and minimises the main window, once no modal dialog is
+// up and no long operation runs (a text window's own dialog would go with
+// its window); the last "CloseServer"
 // brings it back and shuts the program down after the reply, and the last
 // client leaving the bus without closing brings the windows back;
 // "ShowPassage" restores the minimised windows and moves the reusable Bible

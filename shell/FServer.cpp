@@ -69,6 +69,8 @@ struct TServerState {
 
 TServerState state;
 TServerWindows windows;
+// Set by a list that would make a reply past kServerReplyLimit.
+bool replyTooLong = false;
 
 const TSeamDeclaration windowSeams[] = {
     {"FServer.ready", windows.ready},
@@ -90,7 +92,16 @@ TNotePtr UsableVersion(const QString& version, int32_t caller) {
   return notePtr;
 }
 
+// The list joined by the separator; a null text, and the request marked as
+// too long, when the whole would pass the reply limit: a long separator
+// between thousands of search hits would otherwise be built in full.
 QString Joined(const QStringList& items) {
+  qsizetype size = items.isEmpty() ? 0 : state.separator.size() * (items.size() - 1);
+  for (const QString& item : items) size += item.size();
+  if (size > kServerReplyLimit) {
+    replyTooLong = true;
+    return QString();
+  }
   return items.join(state.separator);
 }
 
@@ -228,17 +239,21 @@ QStringList SelectedVersions(bool titles) {
 
 QString ShowPassage(const QString& version, const QString& reference) {
   const TNotePtr notePtr = UsableVersion(version, 0);
-  const int32_t verse = ReferencePassageToVerseNumber(VSN, notePtr < 0 ? DefaultVersion : notePtr, reference);
+  const TNotePtr shown = notePtr < 0 ? DefaultVersion : notePtr;
+  const int32_t verse = ReferencePassageToVerseNumber(VSN, shown, reference);
   if (verse < 1) return ErrorMessage(seReference, reference);
-  if (windows.syncToVerse) windows.syncToVerse(verse);
+  if (windows.syncToVerse) windows.syncToVerse(verse, shown);
   return QString();
 }
 
 QString OpenServer(const QString& option, const QString& client) {
   state.open = true;
   state.unicode = option == QLatin1String("Unicode");
-  if (windows.openServer) windows.openServer();
+  // Counted before the windows close: their closing lets events run, and a
+  // client that leaves meanwhile must find its count there to give it up,
+  // or it would hold the program open after it had gone.
   ++state.openCounts[client];
+  if (windows.openServer) windows.openServer();
   state.separator = QStringLiteral("\r\n");
   return QStringLiteral("2.20");
 }
@@ -300,6 +315,10 @@ bool IsServerOpen() {
   return state.open;
 }
 
+bool ServerHeldOpen() {
+  return !state.openCounts.empty();
+}
+
 int ServerOpenCount(const QString& client) {
   const auto it = state.openCounts.find(client);
   return it == state.openCounts.end() ? 0 : it->second;
@@ -322,6 +341,7 @@ QString ExecuteRemoteRequest(const QString& request, const QString& client) {
     tokens << (token == QLatin1String("*") ? QString() : token);
   }
   QString reply = ErrorMessage(seUnknownCommand, request);
+  replyTooLong = false;
   for (int command = 0; command < kServerCommandCount; ++command) {
     if (tokens[0] != QLatin1String(kServerCommands[command])) continue;
     reply = state.open || command == scOpenServer ? RunCommand(command, tokens.mid(1), client)
@@ -329,6 +349,9 @@ QString ExecuteRemoteRequest(const QString& request, const QString& client) {
     break;
   }
   if (!reply.startsWith(QLatin1String("Error: "))) reply.prepend(QStringLiteral("Reply: "));
+  // An unknown command echoes the request: a huge one makes a reply too
+  // long to go as well.
+  if (replyTooLong || reply.size() > kServerReplyLimit) return QString();
   return reply;
 }
 

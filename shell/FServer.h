@@ -35,7 +35,8 @@ struct TServerWindows {
   // The main window is laid out and may serve requests.
   std::function<bool()> ready;
   // "OpenServer": close every text window, hide the Quick Study panel and
-  // minimise the main window and the application.
+  // minimise the main window and the application (at once, or once the
+  // reader's dialogs have closed).
   std::function<void()> openServer;
   // The last client closed: restore the application and close the main
   // window (the program shuts down). Called inside a request; the closing
@@ -48,8 +49,9 @@ struct TServerWindows {
   // when there is none.
   std::function<int32_t()> firstBibleVerse;
   // Brings the minimised main window and text windows back and makes a
-  // reusable Bible-text window follow the verse.
-  std::function<void(int32_t verse)> syncToVerse;
+  // reusable Bible-text window follow the verse; without one (the server's
+  // opening closed them all) a Bible window of the version opens there.
+  std::function<void(int32_t verse, int32_t version)> syncToVerse;
 };
 void SetServerWindows(TServerWindows windows);
 
@@ -57,11 +59,18 @@ void SetServerWindows(TServerWindows windows);
 // no list separator, no Unicode).
 void ResetServer();
 
+// The longest reply made, in characters. A request whose reply would be
+// longer (a long "Options" separator between many search hits, a huge
+// unknown request echoed back) gets a null reply, and the transport refuses
+// it as too large: such a reply could not go to the client at all.
+inline constexpr qsizetype kServerReplyLimit = 8 * 1024 * 1024;
+
 // The automation method: "    LumveraBible Not Ready" (four blanks) until
 // the main window is ready, then ExecuteRemoteRequest.
 QString ExecuteRequest(const QString& request, const QString& client = QString());
 
-// The interpreter: the reply line to one request of `client`.
+// The interpreter: the reply line to one request of `client`; null when it
+// would pass kServerReplyLimit.
 QString ExecuteRemoteRequest(const QString& request, const QString& client = QString());
 
 // "Error: (n) " + the error's text, and " <detail>" when a detail is given.
@@ -69,6 +78,9 @@ QString ErrorMessage(int error, const QString& detail);
 
 // A client has opened the server (the main window then stays minimised).
 bool IsServerOpen();
+// Some client holds the server open now (its "OpenServer" not yet matched
+// by "CloseServer", its connection still there).
+bool ServerHeldOpen();
 // The "OpenServer" requests of a client not yet matched by "CloseServer".
 int ServerOpenCount(const QString& client);
 // The client left the bus: its count is dropped (the server stays open).

@@ -37,11 +37,16 @@ class AutomationKjv : public CatalogueTest {
     InstallMdiLink(&main_);
     TServerWindows windows;
     windows.ready = [this] { return ready; };
-    windows.openServer = [this] { calls << QStringLiteral("open"); };
+    windows.openServer = [this] {
+      calls << QStringLiteral("open");
+      if (!leavingWhileOpening.isEmpty()) ServerClientGone(leavingWhileOpening);
+    };
     windows.closeProgram = [this] { calls << QStringLiteral("close"); };
     windows.restoreWindows = [this] { calls << QStringLiteral("restore"); };
     windows.firstBibleVerse = [this] { return firstVerse; };
-    windows.syncToVerse = [this](int32_t verse) { calls << QStringLiteral("sync %1").arg(verse); };
+    windows.syncToVerse = [this](int32_t verse, int32_t version) {
+      calls << QStringLiteral("sync %1 in %2").arg(verse).arg(version);
+    };
     SetServerWindows(windows);
     ResetServer();
   }
@@ -63,6 +68,8 @@ class AutomationKjv : public CatalogueTest {
   const TVerseListArray savedCurrentList_ = CurrentVerseList;
   bool ready = true;
   int32_t firstVerse = 0;
+  // A client whose connection ends while the windows close for its opening.
+  QString leavingWhileOpening;
   QStringList calls;
 };
 
@@ -111,8 +118,9 @@ TEST_F(AutomationKjv, AnswersEveryCommandAboutTheVersions) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(Ask(QString::fromUtf8(c.request)).toStdString(), c.reply) << c.request;
-  EXPECT_EQ(calls.value(1),
-            QStringLiteral("sync %1").arg(ReferencePassageToVerseNumber(VSN, 0, QStringLiteral("Ps 23:1"))));
+  EXPECT_EQ(
+      calls.value(1),
+      QStringLiteral("sync %1 in 0").arg(ReferencePassageToVerseNumber(VSN, 0, QStringLiteral("Ps 23:1"))));
 
   firstVerse = ReferencePassageToVerseNumber(VSN, 0, QStringLiteral("John 3:16"));
   EXPECT_EQ(Ask(QStringLiteral("GetPassage")), QStringLiteral("Reply: Joh 3:16"));
@@ -150,6 +158,20 @@ TEST_F(AutomationKjv, AnUnreadablePhraseFlagIsLoggedNotShownInABox) {
 
 // A verse beyond ASCII (1 John 2:12, "his name’s sake"): a Unicode
 // client gets its characters, any other client their extended-ANSI form.
+// A long separator between thousands of hits, or a huge unknown request
+// echoed back, would make a reply no bus can carry: it is not built, and
+// the transport refuses the request; the next one is answered as before.
+TEST_F(AutomationKjv, AReplyPastTheLimitIsNotMade) {
+  ASSERT_EQ(Ask(QStringLiteral("OpenServer")), QStringLiteral("Reply: 2.20"));
+  ASSERT_EQ(Ask(QStringLiteral("Options ") + QString(2000, QLatin1Char('-'))), QStringLiteral("Reply: "));
+  EXPECT_TRUE(Ask(QStringLiteral("GetSearchList KJV the 0 *")).isNull()) << "thousands of hits";
+  EXPECT_FALSE(Ask(QStringLiteral("GetSearchList KJV \"Jesus wept\" 1 *")).isNull()) << "one hit";
+  const QString huge = QStringLiteral("Unknown") + QString(kServerReplyLimit, QLatin1Char('x'));
+  EXPECT_TRUE(Ask(huge).isNull());
+  ASSERT_EQ(Ask(QStringLiteral("Options ,")), QStringLiteral("Reply: "));
+  EXPECT_EQ(Ask(QStringLiteral("GetSearchList KJV \"Jesus wept\" 1 *")), QStringLiteral("Reply: John 11:35"));
+}
+
 TEST_F(AutomationKjv, VerseTextKeepsItsCharactersOnlyForAUnicodeClient) {
   const QString request = QStringLiteral("GetVerseText KJV \"1Jo 2:12\"");
   ASSERT_EQ(Ask(QStringLiteral("OpenServer Unicode")), QStringLiteral("Reply: 2.20"));
@@ -182,6 +204,19 @@ TEST_F(AutomationKjv, EachClientClosesOnlyWhatItOpened) {
   EXPECT_EQ(Ask(QStringLiteral("CloseServer"), QStringLiteral(":1.2")), QStringLiteral("Reply: CloseServer"));
   EXPECT_EQ(calls.count(QStringLiteral("close")), 1) << "the last client's close ends the program";
   EXPECT_TRUE(IsServerOpen()) << "the server stays open";
+}
+
+// Closing the windows lets events run; a client that leaves the bus then
+// gives its count up all the same, and no gone client holds the program.
+TEST_F(AutomationKjv, AClientLeavingWhileItsWindowsCloseHoldsNothingOpen) {
+  leavingWhileOpening = QStringLiteral(":1.1");
+  EXPECT_EQ(Ask(QStringLiteral("OpenServer"), QStringLiteral(":1.1")), QStringLiteral("Reply: 2.20"));
+  EXPECT_EQ(ServerOpenCount(QStringLiteral(":1.1")), 0);
+  EXPECT_EQ(calls, (QStringList{QStringLiteral("open"), QStringLiteral("restore")}));
+  leavingWhileOpening.clear();
+  EXPECT_EQ(Ask(QStringLiteral("OpenServer"), QStringLiteral(":1.2")), QStringLiteral("Reply: 2.20"));
+  EXPECT_EQ(Ask(QStringLiteral("CloseServer"), QStringLiteral(":1.2")), QStringLiteral("Reply: CloseServer"));
+  EXPECT_EQ(calls.count(QStringLiteral("close")), 1) << "the one client still there closes the program";
 }
 
 TEST_F(AutomationKjv, AnswersOverTheBus) {

@@ -11,7 +11,15 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+#include <QDBusConnection>
+#include <QDBusMessage>
+
+#include "platform/AutomationBus.h"
+#include "shell/CSrv.h"
+#include "shell/FServer.h"
+#include "study/Print.h"
 #include "tests/shell/JourneyFixture.h"
+#include "tests/support/PrivateBus.h"
 
 namespace {
 
@@ -472,6 +480,94 @@ TEST_F(Journey, CloseTheTextWindowsOneByOneWithCtrlF4) {
         << closing << " closed";
   }
   EXPECT_EQ(ShownTextWindows().size(), 1);
+}
+
+// A script drives the workstation over the bus: opening the server closes
+// the text windows and sends the workstation to the task bar; asked to show
+// John 3:16, it comes back with a passage window there; closing the server
+// ends the program.
+TEST_F(Journey, AScriptShowsAPassageAndClosesTheProgram) {
+  ASSERT_NE(Begin(), nullptr);
+  TestSupport::PrivateBus bus;
+  if (!bus.Started()) GTEST_SKIP() << bus.Why().toStdString();
+  SetServerWindows(MainWindowServerWindows());
+  struct Served {
+    ~Served() {
+      Platform::StopAutomationService();
+      SetServerWindows({});
+      ResetServer();
+    }
+  } served;
+  ASSERT_TRUE(Platform::StartAutomationService(bus.Connect(QStringLiteral("workstation")), ExecuteRequest,
+                                               ServerClientGone));
+  const QDBusConnection script = bus.Connect(QStringLiteral("script"));
+  const auto ask = [&script](const QString& request) {
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QLatin1String(Platform::kAutomationService), QLatin1String(Platform::kAutomationObject),
+        QLatin1String(Platform::kAutomationInterface), QStringLiteral("ExecuteRequest"));
+    call.setArguments({request});
+    return script.call(call, QDBus::BlockWithGui, 60000).arguments().value(0).toString();
+  };
+
+  EXPECT_EQ(ask(QStringLiteral("OpenServer")), QStringLiteral("Reply: 2.20"));
+  EXPECT_TRUE(X11::WaitFor([this] { return main_->isMinimized() && ShownTextWindows().isEmpty(); }))
+      << "the text windows close and the workstation goes to the task bar";
+  EXPECT_EQ(ask(QStringLiteral("ShowPassage KJV \"John 3:16\"")), QStringLiteral("Reply: "));
+  TMdiChild* passage = nullptr;
+  EXPECT_TRUE(X11::WaitFor([&] {
+    passage = TextWindow(ctVSN);
+    return !main_->isMinimized() && passage != nullptr && passage->CurrentVerse() == kJohn3v16;
+  })) << "no passage window shows John 3:16";
+  EXPECT_EQ(ask(QStringLiteral("GetPassage")), QStringLiteral("Reply: Joh 3:16"));
+  EXPECT_EQ(ask(QStringLiteral("CloseServer")), QStringLiteral("Reply: CloseServer"));
+  EXPECT_TRUE(Ended());
+}
+
+// A script opens the server while the reader has a passage window's print
+// dialog up: the dialog belongs to the window, so the window stays until
+// the reader has closed the dialog; then the text windows close and the
+// workstation goes to the task bar as the script asked.
+TEST_F(Journey, AScriptOpeningTheServerWaitsForTheReadersDialog) {
+  TMdiChild* passage = Begin();
+  ASSERT_NE(passage, nullptr);
+  SetServerWindows(MainWindowServerWindows());
+  struct Served {
+    ~Served() {
+      SetServerWindows({});
+      ResetServer();
+    }
+  } served;
+  const QPointer<TMdiChild> window = passage;
+  bool walked = false;
+  QString reply;
+  bool windowStayed = false;
+  InDialog<TPrinter>(
+      [&](TPrinter&) {
+        reply = ExecuteRequest(QStringLiteral("OpenServer"), QStringLiteral(":1.7"));
+        QElapsedTimer settle;
+        settle.start();
+        while (!settle.hasExpired(3 * kServerWindowsRetryMs))
+          QApplication::processEvents(QEventLoop::AllEvents, 20);
+        windowStayed = !window.isNull() && !window->Closed && !main_->isMinimized();
+        (void)X11::Key(QStringLiteral("Escape"));
+      },
+      walked);
+  ClickButton(passage->ToolBarButtons[TBPrint]);
+  ASSERT_TRUE(CameAndWent(walked, "the passage window's print dialog"));
+  EXPECT_EQ(reply, QStringLiteral("Reply: 2.20"));
+  EXPECT_TRUE(windowStayed) << "the window went while its dialog was up";
+  EXPECT_TRUE(X11::WaitFor([&] { return window.isNull() || window->Closed; }))
+      << "the windows close after it";
+  EXPECT_TRUE(X11::WaitFor([this] { return main_->isMinimized(); }));
+  EXPECT_EQ(ExecuteRequest(QStringLiteral("ShowPassage KJV \"John 3:16\""), QStringLiteral(":1.7")),
+            QStringLiteral("Reply: "));
+  EXPECT_TRUE(X11::WaitFor([this] {
+    TMdiChild* shown = TextWindow(ctVSN);
+    return !main_->isMinimized() && shown != nullptr && shown->CurrentVerse() == kJohn3v16;
+  })) << "no passage window shows John 3:16";
+  EXPECT_EQ(ExecuteRequest(QStringLiteral("CloseServer"), QStringLiteral(":1.7")),
+            QStringLiteral("Reply: CloseServer"));
+  EXPECT_TRUE(Ended());
 }
 
 }  // namespace
