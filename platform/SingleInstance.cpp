@@ -1,5 +1,7 @@
 #include "platform/SingleInstance.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDeadlineTimer>
@@ -27,12 +29,30 @@ constexpr char kAnswer[] = "ok\n";
 // unreadable after this long was damaged, not caught half written.
 constexpr qint64 kLockWriteMs = 1000;
 
+// The folder of this user account's locks and sockets. Two starts of one
+// reader must meet there whatever their environment: a start from the
+// desktop and one from a terminal without a session (or through su) see
+// different XDG_RUNTIME_DIR and TMPDIR, so neither names it. It is the
+// account's own: a folder that another account made, that others may enter,
+// or a link in its place is not used, and the start falls back to its
+// runtime folder.
+QString AccountFolder() {
+  const uid_t user = ::getuid();
+  const QByteArray folder = "/tmp/qel-" + QByteArray::number(static_cast<qulonglong>(user));
+  (void)::mkdir(folder.constData(), 0700);
+  struct stat status {};
+  if (::lstat(folder.constData(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == user &&
+      (status.st_mode & 077) == 0) {
+    return QFile::decodeName(folder);
+  }
+  QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+  return runtime.isEmpty() ? QDir::tempPath() : runtime;
+}
+
 QString RuntimeBase(const QString& instanceName) {
-  QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-  if (folder.isEmpty()) folder = QDir::tempPath();
   const QByteArray hash =
       QCryptographicHash::hash(instanceName.toUtf8(), QCryptographicHash::Sha256).toHex().left(32);
-  return folder + QStringLiteral("/qel-") + QString::fromLatin1(hash);
+  return AccountFolder() + QStringLiteral("/qel-") + QString::fromLatin1(hash);
 }
 
 bool LockIsReadable(const QString& file) {
@@ -73,7 +93,7 @@ SingleInstance::Claim SingleInstance::BecomeFirst() {
     }
     const QLockFile::LockError error = lock_->error();
     lock_.reset();
-    // No lock can be made here (no runtime folder): run without the rule.
+    // No lock can be made here (no folder for it): run without the rule.
     if (error != QLockFile::LockFailedError) return Claim::First;
     if (LockIsReadable(file)) return Claim::Running;
     if (!RemoveUnreadableLock()) return Claim::Unusable;

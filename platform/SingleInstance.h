@@ -5,9 +5,11 @@
 // the socket and waits a few seconds for the first to confirm it (the first
 // then comes to the front), and ends.
 //
-// The lock file and the socket live in the user's private runtime folder
-// (XDG_RUNTIME_DIR, readable by the user alone), under a name made from a
-// hash of the instance name, so no other user can take or answer them. A
+// The lock file and the socket live in a folder of the user account's own
+// ("/tmp/qel-" and the user id, readable by the account alone; the runtime
+// folder when that cannot be had), under a name made from a hash of the
+// instance name, so no other user can take or answer them, and two starts
+// of one account find each other whatever their environment. A
 // lock left behind by a process that died is taken over, and so is a lock
 // whose content is unreadable (empty or garbage, older than a moment) or an
 // empty folder in its place; a socket left behind is replaced. A lock that
@@ -41,7 +43,7 @@ class SingleInstance : public QObject {
   };
 
   // Takes the lock and starts listening. A lock that cannot be made at all
-  // (no runtime folder) also answers First: the program then runs without
+  // (no folder for it) also answers First: the program then runs without
   // the rule and a later start does not find it.
   Claim BecomeFirst();
 

@@ -1,6 +1,8 @@
 #include "shell/Multinst.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QStringList>
 #include <memory>
 
 #include "core/IoLib.h"
@@ -24,11 +26,38 @@ QString RunningTitle() {
   return QStringLiteral("Lumvera Bible Unicode");
 }
 
+namespace {
+
+// The folder as the file system knows it: as far as it exists, with its
+// links and ".." resolved and spelt as on disk; the rest, which the first
+// start is still to create, as given. A start made while the folder does
+// not exist yet then names it as a start made after it was created does.
+QString FolderAsOnDisk(const QString& path) {
+  QString local = Platform::ResolvePath(path);
+  if (!QFileInfo::exists(local)) local = Platform::ResolveForCreation(path);
+  QString head = QFileInfo(local).absoluteFilePath();
+  while (head.size() > 1 && head.endsWith(QLatin1Char('/'))) head.chop(1);
+  QStringList rest;
+  for (;;) {
+    const QString found = QFileInfo(head).canonicalFilePath();
+    if (!found.isEmpty()) {
+      rest.prepend(found);
+      return QDir::cleanPath(rest.join(QLatin1Char('/')));
+    }
+    const qsizetype slash = head.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0) return QString();
+    rest.prepend(head.mid(slash + 1));
+    head = slash == 0 ? QStringLiteral("/") : head.left(slash);
+  }
+}
+
+}  // namespace
+
 QString InstanceName() {
   // One folder reached by two paths (through a link, or with "..") is still
   // one folder: two starts through them must find each other, or both would
   // save their notes and desktops over the other's.
-  const QString folder = QFileInfo(Platform::ResolvePath(UDPath)).canonicalFilePath();
+  const QString folder = FolderAsOnDisk(UDPath);
   return RunningTitle() + (folder.isEmpty() ? UDPath : MakePath(folder));
 }
 
