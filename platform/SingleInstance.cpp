@@ -23,8 +23,10 @@ namespace {
 // The longest message a later start sends: an instance name is a title and a
 // folder path.
 constexpr qint64 kLongestMessage = 8192;
-// What the first process answers once it has the message.
+// What the first process answers once it has the message: it comes to the
+// front, or it is ending and a later start is to wait for it to be gone.
 constexpr char kAnswer[] = "ok\n";
+constexpr char kEndingAnswer[] = "ending\n";
 // A lock file gets its content the moment it is made: one that is still
 // unreadable after this long was damaged, not caught half written.
 constexpr qint64 kLockWriteMs = 1000;
@@ -179,10 +181,13 @@ void SingleInstance::Listen() {
               if (message == name) {
                 // The answer leaves before the handler runs: a handler that
                 // ends the program would otherwise take it along unsent.
-                peer->write(kAnswer);
+                const bool ending = ending_;
+                peer->write(ending ? kEndingAnswer : kAnswer);
                 (void)peer->waitForBytesWritten(1000);
-                QMetaObject::invokeMethod(
-                    this, [this]() { Answered(); }, Qt::QueuedConnection);
+                if (!ending) {
+                  QMetaObject::invokeMethod(
+                      this, [this]() { Answered(); }, Qt::QueuedConnection);
+                }
               }
               peer->disconnectFromServer();
             });
@@ -193,10 +198,10 @@ void SingleInstance::Listen() {
 }
 
 void SingleInstance::Answered() {
-  if (handler_) handler_();
+  if (handler_ && !ending_) handler_();
 }
 
-bool SingleInstance::SignalFirst(int timeoutMs) {
+SingleInstance::Answer SingleInstance::SignalFirst(int timeoutMs) {
   const QDeadlineTimer deadline(timeoutMs);
   const auto remaining = [&deadline]() {
     return static_cast<int>(std::max<qint64>(1, deadline.remainingTime()));
@@ -207,17 +212,20 @@ bool SingleInstance::SignalFirst(int timeoutMs) {
     socket.connectToServer(SocketName(name_));
     if (socket.waitForConnected(remaining())) {
       socket.write(message);
-      if (!socket.waitForBytesWritten(remaining())) return false;
+      if (!socket.waitForBytesWritten(remaining())) return Answer::None;
       // A stopped process still accepts the connection: only its answer
       // tells that it is there.
       while (!socket.canReadLine() && socket.waitForReadyRead(remaining())) {
       }
-      return socket.canReadLine() && socket.readLine() == QByteArray(kAnswer);
+      if (!socket.canReadLine()) return Answer::None;
+      const QByteArray answer = socket.readLine();
+      if (answer == QByteArray(kAnswer)) return Answer::Confirmed;
+      return answer == QByteArray(kEndingAnswer) ? Answer::Ending : Answer::None;
     }
     // The first process holds the lock but may not be listening yet.
     QThread::msleep(50);
   } while (!deadline.hasExpired());
-  return false;
+  return Answer::None;
 }
 
 void SingleInstance::Release() {

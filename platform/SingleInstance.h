@@ -22,6 +22,7 @@
 
 #include <QObject>
 #include <QString>
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -50,11 +51,21 @@ class SingleInstance : public QObject {
   // Why the lock is unusable, naming its file (after Claim::Unusable).
   QString Problem() const { return problem_; }
 
+  enum class Answer {
+    Confirmed,  // the first process took the signal
+    Ending,     // the first process is ending and will not come to the front
+    None,       // no answer (stopped, or gone)
+  };
+
   // For a later process: hands the instance name to the first one and waits
   // at most timeoutMs in all (the first may still be starting) for its
-  // answer. True when the first process confirmed it; False when it did not
-  // answer (stopped, or gone).
-  bool SignalFirst(int timeoutMs = 5000);
+  // answer.
+  Answer SignalFirst(int timeoutMs = 5000);
+
+  // For the first process, once it has begun to end: a later start is told
+  // so (and waits to take the lock over) instead of being confirmed, and a
+  // signal not yet handled is dropped. Safe from any thread.
+  void SetEnding() { ending_ = true; }
 
   // Called on this object's thread when a later start signalled it.
   void SetSignalHandler(std::function<void()> handler) { handler_ = std::move(handler); }
@@ -77,6 +88,7 @@ class SingleInstance : public QObject {
   QThread* thread_ = nullptr;
   QLocalServer* server_ = nullptr;  // lives on thread_
   std::function<void()> handler_;
+  std::atomic<bool> ending_ = false;
 };
 
 }  // namespace Platform

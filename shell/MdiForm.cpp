@@ -1415,6 +1415,9 @@ void TMdiForm::closeEvent(QCloseEvent* event) {
   timer_->stop();
   bringToFrontTimer_->stop();
   bringToFrontChildTimer_->stop();
+  // A start made from here on waits for this one to end instead of bringing
+  // it to the front.
+  MultInstEnding();
   (void)PShutdown();
   FBookMarks.clear();
   FCustomCascadeLines.clear();

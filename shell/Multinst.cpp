@@ -1,8 +1,10 @@
 #include "shell/Multinst.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
+#include <QThread>
 #include <memory>
 
 #include "core/IoLib.h"
@@ -11,6 +13,7 @@
 #include "platform/PathResolver.h"
 #include "platform/Seams.h"
 #include "platform/SingleInstance.h"
+#include "platform/TerminationSignals.h"
 
 QString ApplicationTitle = QStringLiteral("LumveraBible");
 
@@ -67,6 +70,43 @@ TInstanceRule InitialMultInst() {
   return InitInstance();
 }
 
+namespace {
+
+// How long a start waits for a program that told it it is ending: its
+// ordered shutdown saves the desktop and the catalogue.
+constexpr int kEndingWaitMs = 60000;
+
+TInstanceRule ReportUnusable() {
+  SignalContinue(QStringLiteral("MultInst: The program cannot tell whether it is already running for <") +
+                 UDPath + QStringLiteral(">. ") + instance->Problem());
+  return TInstanceRule::LockUnusable;
+}
+
+// The running program is ending: this start is the one the reader wants
+// now, so it waits until the folder is free and goes on as the first.
+TInstanceRule WaitForTheEndingProgram() {
+  StartupLog(QStringLiteral("MultInst: The program running for this folder is ending; waiting for it"));
+  const QDeadlineTimer deadline(kEndingWaitMs);
+  while (!deadline.hasExpired() && !Platform::TerminationRequested()) {
+    QThread::msleep(100);
+    switch (instance->BecomeFirst()) {
+      case Platform::SingleInstance::Claim::First:
+        DoFirstInstance();
+        StartupLog(QStringLiteral("MultInst: The program that was ending has ended; this start goes on"));
+        return TInstanceRule::First;
+      case Platform::SingleInstance::Claim::Running:
+        continue;
+      case Platform::SingleInstance::Claim::Unusable:
+        return ReportUnusable();
+    }
+  }
+  SignalContinue(QStringLiteral("MultInst: The program running for <") + UDPath +
+                 QStringLiteral("> is ending but has not ended yet. Start the program again once it has."));
+  return TInstanceRule::SecondNotAnswering;
+}
+
+}  // namespace
+
 TInstanceRule InitInstance() {
   switch (instance->BecomeFirst()) {
     case Platform::SingleInstance::Claim::First:
@@ -77,9 +117,7 @@ TInstanceRule InitInstance() {
     case Platform::SingleInstance::Claim::Unusable:
       break;
   }
-  SignalContinue(QStringLiteral("MultInst: The program cannot tell whether it is already running for <") +
-                 UDPath + QStringLiteral(">. ") + instance->Problem());
-  return TInstanceRule::LockUnusable;
+  return ReportUnusable();
 }
 
 void DoFirstInstance() {
@@ -87,14 +125,23 @@ void DoFirstInstance() {
 }
 
 TInstanceRule BroadcastFocusMessage() {
-  if (instance->SignalFirst()) {
-    StartupLog(QStringLiteral("MultInst: Program already running, signalled to come to the front"));
-    return TInstanceRule::SecondSignalled;
+  switch (instance->SignalFirst()) {
+    case Platform::SingleInstance::Answer::Confirmed:
+      StartupLog(QStringLiteral("MultInst: Program already running, signalled to come to the front"));
+      return TInstanceRule::SecondSignalled;
+    case Platform::SingleInstance::Answer::Ending:
+      return WaitForTheEndingProgram();
+    case Platform::SingleInstance::Answer::None:
+      break;
   }
   SignalContinue(
       QStringLiteral("MultInst: The program is already running for <") + UDPath +
       QStringLiteral("> but does not answer. End it, or wait until it answers, then start again."));
   return TInstanceRule::SecondNotAnswering;
+}
+
+void MultInstEnding() {
+  if (instance) instance->SetEnding();
 }
 
 void NewWndProc() {

@@ -131,6 +131,25 @@ TEST(Multinst, StartsWithDifferentRuntimeFoldersAreOneInstancePerUserFolder) {
   b->waitForFinished(5000);
 }
 
+// A start made while the first is in its shutdown would be lost with it if
+// it only brought the first to the front: it waits for the first to end and
+// goes on as the first itself.
+TEST(Multinst, AStartWhileTheFirstIsEndingWaitsForItAndGoesOnAsTheFirst) {
+  QTemporaryDir dir;
+  const QString folder = dir.path() + QStringLiteral("/User/");
+  QProcess first;
+  first.start(QStringLiteral(QEL_INSTANCE_PROBE), {folder, QStringLiteral("1500"), QStringLiteral("ending")});
+  ASSERT_EQ(FirstLine(first), QStringLiteral("first"));
+
+  auto second = StartProbe(folder, 0);
+  ASSERT_TRUE(second->waitForFinished(20000));
+  EXPECT_EQ(QString::fromUtf8(second->readAllStandardOutput()).trimmed(), QStringLiteral("first"));
+  EXPECT_EQ(second->exitCode(), 0);
+  ASSERT_TRUE(first.waitForFinished(5000));
+  EXPECT_EQ(QString::fromUtf8(first.readAllStandardOutput()).trimmed(), QString())
+      << "the ending first is not brought to the front";
+}
+
 TEST(Multinst, AStoppedFirstInstanceIsReportedAsNotAnsweringNotAsBroughtToTheFront) {
   QTemporaryDir dir;
   const QString folder = dir.path() + QStringLiteral("/User/");
