@@ -100,6 +100,10 @@ TInstanceRule WaitForTheEndingProgram() {
         return ReportUnusable();
     }
   }
+  if (Platform::TerminationRequested()) {
+    StartupLog(QStringLiteral("MultInst: Asked to end while waiting for the ending program"));
+    return TInstanceRule::SecondNotAnswering;
+  }
   SignalContinue(QStringLiteral("MultInst: The program running for <") + UDPath +
                  QStringLiteral("> is ending but has not ended yet. Start the program again once it has."));
   return TInstanceRule::SecondNotAnswering;
