@@ -138,6 +138,14 @@ TInstanceRule BroadcastFocusMessage() {
     case Platform::SingleInstance::Answer::None:
       break;
   }
+  // No answer because the program ended meanwhile: the folder is free.
+  if (instance->BecomeFirst() == Platform::SingleInstance::Claim::First) {
+    DoFirstInstance();
+    StartupLog(
+        QStringLiteral("MultInst: The program running for this folder ended before it answered; "
+                       "this start goes on"));
+    return TInstanceRule::First;
+  }
   SignalContinue(
       QStringLiteral("MultInst: The program is already running for <") + UDPath +
       QStringLiteral("> but does not answer. End it, or wait until it answers, then start again."));

@@ -169,6 +169,25 @@ TEST(Multinst, AStoppedFirstInstanceIsReportedAsNotAnsweringNotAsBroughtToTheFro
   first->waitForFinished(5000);
 }
 
+// A first that ends while a later start waits for its answer (stopped, then
+// killed) leaves the folder free: the later start goes on as the first
+// instead of reporting a program that is no longer there.
+TEST(Multinst, AFirstThatEndsBeforeItAnswersLeavesTheLaterStartTheFirst) {
+  QTemporaryDir dir;
+  const QString folder = dir.path() + QStringLiteral("/User/");
+  auto first = StartProbe(folder, 30000);
+  ASSERT_EQ(FirstLine(*first), QStringLiteral("first"));
+  ASSERT_EQ(::kill(static_cast<pid_t>(first->processId()), SIGSTOP), 0);
+
+  auto second = StartProbe(folder, 0);
+  (void)second->waitForFinished(1000);  // it connects and waits for the answer
+  first->kill();
+  first->waitForFinished(5000);
+  ASSERT_TRUE(second->waitForFinished(20000));
+  EXPECT_EQ(QString::fromUtf8(second->readAllStandardOutput()).trimmed(), QStringLiteral("first"));
+  EXPECT_EQ(second->exitCode(), 0);
+}
+
 // What a crash, a full disk or a user can leave in the lock's place. Nothing
 // there names a live process, so the start takes the lock over; what cannot
 // be removed is reported and the start ends with status 1.
