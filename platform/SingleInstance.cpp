@@ -1,5 +1,7 @@
 #include "platform/SingleInstance.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDeadlineTimer>
@@ -21,18 +23,38 @@ namespace {
 // The longest message a later start sends: an instance name is a title and a
 // folder path.
 constexpr qint64 kLongestMessage = 8192;
-// What the first process answers once it has the message.
+// What the first process answers once it has the message: it comes to the
+// front, or it is ending and a later start is to wait for it to be gone.
 constexpr char kAnswer[] = "ok\n";
+constexpr char kEndingAnswer[] = "ending\n";
 // A lock file gets its content the moment it is made: one that is still
 // unreadable after this long was damaged, not caught half written.
 constexpr qint64 kLockWriteMs = 1000;
 
+// The folder of this user account's locks and sockets. Two starts of one
+// reader must meet there whatever their environment: a start from the
+// desktop and one from a terminal without a session (or through su) see
+// different XDG_RUNTIME_DIR and TMPDIR, so neither names it. It is the
+// account's own: a folder that another account made, that others may enter,
+// or a link in its place is not used, and the start falls back to its
+// runtime folder.
+QString AccountFolder() {
+  const uid_t user = ::getuid();
+  const QByteArray folder = "/tmp/qel-" + QByteArray::number(static_cast<qulonglong>(user));
+  (void)::mkdir(folder.constData(), 0700);
+  struct stat status {};
+  if (::lstat(folder.constData(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == user &&
+      (status.st_mode & 077) == 0) {
+    return QFile::decodeName(folder);
+  }
+  QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+  return runtime.isEmpty() ? QDir::tempPath() : runtime;
+}
+
 QString RuntimeBase(const QString& instanceName) {
-  QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-  if (folder.isEmpty()) folder = QDir::tempPath();
   const QByteArray hash =
       QCryptographicHash::hash(instanceName.toUtf8(), QCryptographicHash::Sha256).toHex().left(32);
-  return folder + QStringLiteral("/qel-") + QString::fromLatin1(hash);
+  return AccountFolder() + QStringLiteral("/qel-") + QString::fromLatin1(hash);
 }
 
 bool LockIsReadable(const QString& file) {
@@ -73,7 +95,7 @@ SingleInstance::Claim SingleInstance::BecomeFirst() {
     }
     const QLockFile::LockError error = lock_->error();
     lock_.reset();
-    // No lock can be made here (no runtime folder): run without the rule.
+    // No lock can be made here (no folder for it): run without the rule.
     if (error != QLockFile::LockFailedError) return Claim::First;
     if (LockIsReadable(file)) return Claim::Running;
     if (!RemoveUnreadableLock()) return Claim::Unusable;
@@ -159,10 +181,13 @@ void SingleInstance::Listen() {
               if (message == name) {
                 // The answer leaves before the handler runs: a handler that
                 // ends the program would otherwise take it along unsent.
-                peer->write(kAnswer);
+                const bool ending = ending_;
+                peer->write(ending ? kEndingAnswer : kAnswer);
                 (void)peer->waitForBytesWritten(1000);
-                QMetaObject::invokeMethod(
-                    this, [this]() { Answered(); }, Qt::QueuedConnection);
+                if (!ending) {
+                  QMetaObject::invokeMethod(
+                      this, [this]() { Answered(); }, Qt::QueuedConnection);
+                }
               }
               peer->disconnectFromServer();
             });
@@ -173,10 +198,10 @@ void SingleInstance::Listen() {
 }
 
 void SingleInstance::Answered() {
-  if (handler_) handler_();
+  if (handler_ && !ending_) handler_();
 }
 
-bool SingleInstance::SignalFirst(int timeoutMs) {
+SingleInstance::Answer SingleInstance::SignalFirst(int timeoutMs) {
   const QDeadlineTimer deadline(timeoutMs);
   const auto remaining = [&deadline]() {
     return static_cast<int>(std::max<qint64>(1, deadline.remainingTime()));
@@ -187,17 +212,20 @@ bool SingleInstance::SignalFirst(int timeoutMs) {
     socket.connectToServer(SocketName(name_));
     if (socket.waitForConnected(remaining())) {
       socket.write(message);
-      if (!socket.waitForBytesWritten(remaining())) return false;
+      if (!socket.waitForBytesWritten(remaining())) return Answer::None;
       // A stopped process still accepts the connection: only its answer
       // tells that it is there.
       while (!socket.canReadLine() && socket.waitForReadyRead(remaining())) {
       }
-      return socket.canReadLine() && socket.readLine() == QByteArray(kAnswer);
+      if (!socket.canReadLine()) return Answer::None;
+      const QByteArray answer = socket.readLine();
+      if (answer == QByteArray(kAnswer)) return Answer::Confirmed;
+      return answer == QByteArray(kEndingAnswer) ? Answer::Ending : Answer::None;
     }
     // The first process holds the lock but may not be listening yet.
     QThread::msleep(50);
   } while (!deadline.hasExpired());
-  return false;
+  return Answer::None;
 }
 
 void SingleInstance::Release() {

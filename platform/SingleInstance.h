@@ -5,9 +5,11 @@
 // the socket and waits a few seconds for the first to confirm it (the first
 // then comes to the front), and ends.
 //
-// The lock file and the socket live in the user's private runtime folder
-// (XDG_RUNTIME_DIR, readable by the user alone), under a name made from a
-// hash of the instance name, so no other user can take or answer them. A
+// The lock file and the socket live in a folder of the user account's own
+// ("/tmp/qel-" and the user id, readable by the account alone; the runtime
+// folder when that cannot be had), under a name made from a hash of the
+// instance name, so no other user can take or answer them, and two starts
+// of one account find each other whatever their environment. A
 // lock left behind by a process that died is taken over, and so is a lock
 // whose content is unreadable (empty or garbage, older than a moment) or an
 // empty folder in its place; a socket left behind is replaced. A lock that
@@ -20,6 +22,7 @@
 
 #include <QObject>
 #include <QString>
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -41,18 +44,28 @@ class SingleInstance : public QObject {
   };
 
   // Takes the lock and starts listening. A lock that cannot be made at all
-  // (no runtime folder) also answers First: the program then runs without
+  // (no folder for it) also answers First: the program then runs without
   // the rule and a later start does not find it.
   Claim BecomeFirst();
 
   // Why the lock is unusable, naming its file (after Claim::Unusable).
   QString Problem() const { return problem_; }
 
+  enum class Answer {
+    Confirmed,  // the first process took the signal
+    Ending,     // the first process is ending and will not come to the front
+    None,       // no answer (stopped, or gone)
+  };
+
   // For a later process: hands the instance name to the first one and waits
   // at most timeoutMs in all (the first may still be starting) for its
-  // answer. True when the first process confirmed it; False when it did not
-  // answer (stopped, or gone).
-  bool SignalFirst(int timeoutMs = 5000);
+  // answer.
+  Answer SignalFirst(int timeoutMs = 5000);
+
+  // For the first process, once it has begun to end: a later start is told
+  // so (and waits to take the lock over) instead of being confirmed, and a
+  // signal not yet handled is dropped. Safe from any thread.
+  void SetEnding() { ending_ = true; }
 
   // Called on this object's thread when a later start signalled it.
   void SetSignalHandler(std::function<void()> handler) { handler_ = std::move(handler); }
@@ -75,6 +88,7 @@ class SingleInstance : public QObject {
   QThread* thread_ = nullptr;
   QLocalServer* server_ = nullptr;  // lives on thread_
   std::function<void()> handler_;
+  std::atomic<bool> ending_ = false;
 };
 
 }  // namespace Platform

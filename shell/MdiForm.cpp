@@ -1104,6 +1104,9 @@ void TMdiForm::FormShowRtn() {
 }
 
 void TMdiForm::FailurePath() {
+  // The program closes after the box, which asks for a restart: a start
+  // made while it shows waits for this one to end.
+  MultInstEnding();
   if (!FStartupAborted) {
     TB_Help(kHelpInstallFailure);
     (void)MessageBox(
@@ -1177,6 +1180,7 @@ void TMdiForm::SuccessPath() {
                    unopened.join(QStringLiteral("; ")));
   }
   if (!selected) {
+    MultInstEnding();
     // A damaged or incomplete default Bible is named; the message's own
     // text covers a Bible that is not there at all.
     (void)ErrMsgRtn(kErrorInsertCDRestartProgram,
@@ -1415,6 +1419,9 @@ void TMdiForm::closeEvent(QCloseEvent* event) {
   timer_->stop();
   bringToFrontTimer_->stop();
   bringToFrontChildTimer_->stop();
+  // A start made from here on waits for this one to end instead of bringing
+  // it to the front.
+  MultInstEnding();
   (void)PShutdown();
   FBookMarks.clear();
   FCustomCascadeLines.clear();

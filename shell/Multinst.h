@@ -25,7 +25,7 @@ QString InstanceName();
 enum class TInstanceRule {
   First,               // this start owns the user data folder
   SecondSignalled,     // another start owns it and confirmed the signal
-  SecondNotAnswering,  // another start owns it but did not answer (reported)
+  SecondNotAnswering,  // another start owns it but did not answer, or did not end (reported)
   LockUnusable,        // the lock is damaged beyond repair (reported)
 };
 
@@ -39,7 +39,13 @@ TInstanceRule InitInstance();
 // Starts answering later starts.
 void DoFirstInstance();
 // The later start's signal; waits a few seconds at most for the answer.
+// When the first answers that it is ending, the later start waits for it
+// to end (a minute at most) and goes on as the first.
 TInstanceRule BroadcastFocusMessage();
+
+// The first instance has begun its shutdown: a later start no longer
+// brings it to the front (it would be lost with it) but waits for it to end.
+void MultInstEnding();
 
 // What the first instance does when signalled: the installed handler (the
 // main window's), nothing while none is installed.

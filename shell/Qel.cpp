@@ -500,6 +500,7 @@ int QelMain(QApplication& app, const QElapsedTimer& sinceStart) {
   ProgressFormStatus(QStringLiteral("Program Configuration and Verification Phase"));
   main->show();
   int code = app.exec();
+  MultInstEnding();
   // A start that ended before the workstation was ready is a failed start,
   // unless the user cancelled it.
   if (code == 0 && !main->FStarted && !main->FConfigureCancelled) code = 1;

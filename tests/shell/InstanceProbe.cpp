@@ -2,7 +2,8 @@
 // data folder given as argument 1 and reports on its output "first",
 // "second signalled", "second not answering" or "unusable" (then ends with
 // status 1 for the two last); a first instance then waits (at most argument
-// 2 ms) for a later start's signal and reports "signalled".
+// 2 ms) for a later start's signal and reports "signalled". With "ending" as
+// argument 3 the first is ending from the start (as in its shutdown).
 #include <QCoreApplication>
 #include <QTimer>
 #include <cstdio>
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
   }
   std::printf("first\n");
   std::fflush(stdout);
+  if (args.value(3) == QLatin1String("ending")) MultInstEnding();
   SetMultiInstanceHandler([&app]() {
     std::printf("signalled\n");
     std::fflush(stdout);

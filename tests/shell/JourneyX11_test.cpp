@@ -5,9 +5,11 @@
 // start installs (the system clipboard among them). A message box that the
 // task does not ask for fails the task; the boxes a task does ask for are
 // shown as the program shows them and answered with the reader's keys.
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -106,6 +108,40 @@ TEST_F(Journey, CloseFromTheFrameAndRestartWithTheWindowsBack) {
   ASSERT_NE(results, nullptr) << "the search window did not come back";
   EXPECT_TRUE(results->ChildCaption.contains(QStringLiteral("<faith>")))
       << results->ChildCaption.toStdString();
+}
+
+// The reader has the program minimised and starts it again, once from the
+// desktop's menu and once from a terminal outside the desktop session
+// (other runtime and temporary folders): each start ends at once and the
+// running workstation comes back to the front, with no second one beside it.
+TEST_F(Journey, StartingTheProgramAgainBringsTheRunningOneBack) {
+  ASSERT_NE(Begin(), nullptr);
+  const QString tmp = root_ + QStringLiteral("Tmp");
+  ASSERT_TRUE(QDir().mkpath(tmp));
+  const QStringList sessions[] = {
+      {},
+      {QStringLiteral("XDG_RUNTIME_DIR="), QStringLiteral("TMPDIR=") + tmp},
+  };
+  for (const QStringList& session : sessions) {
+    SCOPED_TRACE(session.join(QLatin1Char(' ')).toStdString());
+    bool minimised = false;
+    X11::Run(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), QString::number(main_->winId())},
+             &minimised);
+    ASSERT_TRUE(minimised);
+    ASSERT_TRUE(X11::WaitFor([&] { return main_->isMinimized(); }));
+    QProcess again;
+    again.setEnvironment(
+        QProcess::systemEnvironment() + session +
+        QStringList{QStringLiteral("QEL_USER_DATA_FOLDER=") + user_,
+                    QStringLiteral("QEL_SHARED_DATA_FOLDER=") + root_ + QStringLiteral("Shared"),
+                    QStringLiteral("QEL_UNATTENDED=1"), QStringLiteral("QEL_REPORT_READY=1")});
+    again.start(QStringLiteral(QEL_PROGRAM), {});
+    ASSERT_TRUE(X11::WaitFor([&] { return again.state() == QProcess::NotRunning; }, 120000));
+    EXPECT_EQ(again.exitCode(), 0) << again.readAllStandardError().constData();
+    EXPECT_FALSE(again.readAllStandardOutput().contains("Ready ")) << "a second workstation opened";
+    EXPECT_TRUE(X11::WaitFor([&] { return !main_->isMinimized() && main_->isVisible(); }))
+        << "the running workstation did not come back";
+  }
 }
 
 // The reader keeps John 3:16 under a name from the passage window's

@@ -12,9 +12,12 @@
 
 namespace {
 
-// Starts the probe for a user data folder and waits for its first line.
-std::unique_ptr<QProcess> StartProbe(const QString& userFolder, int waitMs = 5000) {
+// Starts the probe for a user data folder and waits for its first line;
+// `environment` (NAME=value) is added to the probe's.
+std::unique_ptr<QProcess> StartProbe(const QString& userFolder, int waitMs = 5000,
+                                     const QStringList& environment = {}) {
   auto probe = std::make_unique<QProcess>();
+  if (!environment.isEmpty()) probe->setEnvironment(QProcess::systemEnvironment() + environment);
   probe->start(QStringLiteral(QEL_INSTANCE_PROBE), {userFolder, QString::number(waitMs)});
   probe->waitForStarted();
   return probe;
@@ -53,23 +56,98 @@ TEST(Multinst, ASecondStartOnOneUserFolderSignalsTheFirstAndEnds) {
 }
 
 // The folder named through a link or with ".." is the same folder: the
-// second start finds the first and ends instead of working beside it.
+// second start finds the first and ends instead of working beside it. So it
+// is when the first started before the folder existed (a first run creates
+// it) and the second finds it made.
 TEST(Multinst, ASecondStartThroughAnotherPathToTheFolderSignalsTheFirst) {
   QTemporaryDir dir;
-  const QString folder = dir.path() + QStringLiteral("/User/");
-  ASSERT_TRUE(QDir().mkpath(folder));
-  ASSERT_TRUE(QFile::link(dir.path() + QStringLiteral("/User"), dir.path() + QStringLiteral("/Link")));
-  for (const QString& other : {dir.path() + QStringLiteral("/Link/"), folder + QStringLiteral("../User/")}) {
-    auto first = StartProbe(folder);
+  ASSERT_TRUE(QDir().mkpath(dir.path() + QStringLiteral("/Real")));
+  ASSERT_TRUE(QFile::link(dir.path() + QStringLiteral("/Real"), dir.path() + QStringLiteral("/Link")));
+  struct Case {
+    QString first;
+    QString second;
+    bool madeBetween;  // the folder is created after the first start
+  };
+  const QString real = dir.path() + QStringLiteral("/Real/");
+  const QString link = dir.path() + QStringLiteral("/Link/");
+  const Case cases[] = {
+      {real + QStringLiteral("User/"), link + QStringLiteral("User/"), false},
+      {real + QStringLiteral("User/"), real + QStringLiteral("User/../User/"), false},
+      {link + QStringLiteral("New1/"), link + QStringLiteral("New1/"), true},
+      {link + QStringLiteral("New2/"), real + QStringLiteral("New2/"), true},
+      {real + QStringLiteral("Gone/../New3/"), real + QStringLiteral("New3/"), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first.toStdString() + " then " + c.second.toStdString());
+    if (!c.madeBetween) {
+      ASSERT_TRUE(QDir().mkpath(c.first));
+    }
+    auto first = StartProbe(c.first);
     ASSERT_EQ(FirstLine(*first), QStringLiteral("first"));
-    auto second = StartProbe(other);
+    if (c.madeBetween) {
+      ASSERT_TRUE(QDir().mkpath(c.second));
+    }
+    auto second = StartProbe(c.second);
+    ASSERT_TRUE(second->waitForFinished(10000));
+    EXPECT_EQ(QString::fromUtf8(second->readAllStandardOutput()).trimmed(),
+              QStringLiteral("second signalled"));
+    EXPECT_EQ(FirstLine(*first), QStringLiteral("signalled"));
+    first->waitForFinished(5000);
+  }
+}
+
+// Two starts of one reader may see different runtime and temporary folders
+// (one from the desktop session, one from a terminal without it): on one
+// user data folder they still find each other, and on two they both run.
+TEST(Multinst, StartsWithDifferentRuntimeFoldersAreOneInstancePerUserFolder) {
+  QTemporaryDir dir;
+  for (const char* sub : {"/RunA", "/RunB", "/TmpA", "/TmpB"}) {
+    ASSERT_TRUE(QDir().mkpath(dir.path() + QLatin1String(sub)));
+    QFile::setPermissions(dir.path() + QLatin1String(sub),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  }
+  const QStringList sessionA = {QStringLiteral("XDG_RUNTIME_DIR=") + dir.path() + QStringLiteral("/RunA"),
+                                QStringLiteral("TMPDIR=") + dir.path() + QStringLiteral("/TmpA")};
+  const QStringList sessionB = {QStringLiteral("XDG_RUNTIME_DIR=") + dir.path() + QStringLiteral("/RunB"),
+                                QStringLiteral("TMPDIR=") + dir.path() + QStringLiteral("/TmpB")};
+  const QStringList noSession = {QStringLiteral("XDG_RUNTIME_DIR=")};
+  const QString user = dir.path() + QStringLiteral("/User/");
+  for (const QStringList& other : {sessionB, noSession}) {
+    auto first = StartProbe(user, 5000, sessionA);
+    ASSERT_EQ(FirstLine(*first), QStringLiteral("first"));
+    auto second = StartProbe(user, 5000, other);
     ASSERT_TRUE(second->waitForFinished(10000));
     EXPECT_EQ(QString::fromUtf8(second->readAllStandardOutput()).trimmed(),
               QStringLiteral("second signalled"))
-        << other.toStdString();
-    EXPECT_EQ(FirstLine(*first), QStringLiteral("signalled")) << other.toStdString();
+        << other.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(FirstLine(*first), QStringLiteral("signalled"));
     first->waitForFinished(5000);
   }
+  auto a = StartProbe(dir.path() + QStringLiteral("/UserA/"), 1000, sessionA);
+  auto b = StartProbe(dir.path() + QStringLiteral("/UserB/"), 1000, sessionB);
+  EXPECT_EQ(FirstLine(*a), QStringLiteral("first"));
+  EXPECT_EQ(FirstLine(*b), QStringLiteral("first"));
+  a->waitForFinished(5000);
+  b->waitForFinished(5000);
+}
+
+// A start made while the first is in its shutdown would be lost with it if
+// it only brought the first to the front: it waits for the first to end and
+// goes on as the first itself.
+TEST(Multinst, AStartWhileTheFirstIsEndingWaitsForItAndGoesOnAsTheFirst) {
+  QTemporaryDir dir;
+  const QString folder = dir.path() + QStringLiteral("/User/");
+  QProcess first;
+  first.start(QStringLiteral(QEL_INSTANCE_PROBE), {folder, QStringLiteral("1500"), QStringLiteral("ending")});
+  ASSERT_EQ(FirstLine(first), QStringLiteral("first"));
+
+  auto second = StartProbe(folder, 0);
+  ASSERT_TRUE(second->waitForFinished(20000));
+  EXPECT_EQ(QString::fromUtf8(second->readAllStandardOutput()).trimmed(), QStringLiteral("first"));
+  EXPECT_EQ(second->exitCode(), 0);
+  ASSERT_TRUE(first.waitForFinished(5000));
+  EXPECT_EQ(QString::fromUtf8(first.readAllStandardOutput()).trimmed(), QString())
+      << "the ending first is not brought to the front";
 }
 
 TEST(Multinst, AStoppedFirstInstanceIsReportedAsNotAnsweringNotAsBroughtToTheFront) {
@@ -89,6 +167,25 @@ TEST(Multinst, AStoppedFirstInstanceIsReportedAsNotAnsweringNotAsBroughtToTheFro
   EXPECT_TRUE(second->readAllStandardError().contains("does not answer"));
   first->kill();
   first->waitForFinished(5000);
+}
+
+// A first that ends while a later start waits for its answer (stopped, then
+// killed) leaves the folder free: the later start goes on as the first
+// instead of reporting a program that is no longer there.
+TEST(Multinst, AFirstThatEndsBeforeItAnswersLeavesTheLaterStartTheFirst) {
+  QTemporaryDir dir;
+  const QString folder = dir.path() + QStringLiteral("/User/");
+  auto first = StartProbe(folder, 30000);
+  ASSERT_EQ(FirstLine(*first), QStringLiteral("first"));
+  ASSERT_EQ(::kill(static_cast<pid_t>(first->processId()), SIGSTOP), 0);
+
+  auto second = StartProbe(folder, 0);
+  (void)second->waitForFinished(1000);  // it connects and waits for the answer
+  first->kill();
+  first->waitForFinished(5000);
+  ASSERT_TRUE(second->waitForFinished(20000));
+  EXPECT_EQ(QString::fromUtf8(second->readAllStandardOutput()).trimmed(), QStringLiteral("first"));
+  EXPECT_EQ(second->exitCode(), 0);
 }
 
 // What a crash, a full disk or a user can leave in the lock's place. Nothing

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QPainter>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -45,6 +46,7 @@
 #include "shell/Initial.h"
 #include "shell/MainMenu.h"
 #include "shell/MdiForm.h"
+#include "shell/Multinst.h"
 #include "shell/Qel.h"
 #include "study/Audio.h"
 #include "study/ShowPass.h"
@@ -283,6 +285,49 @@ TEST_F(WholeStart, AFirstStartWithoutAdministratorRightsGoesOnAndBuildsWhatItMar
   EXPECT_TRUE(ini.contains("RebuildSystemDictionary=0") && ini.contains("RebuildSystemLibrary=0"))
       << ini.constData();
   EXPECT_TRUE(QFile::exists(user_ + QStringLiteral("Bible.Ctl")));
+}
+
+// A start that fails asks in its box for the program to be started again.
+// A start made while that box shows is not told that the failing program
+// came to the front (it ends right after): it waits for it to end and goes
+// on as the first.
+TEST_F(WholeStart, AStartMadeWhileTheFailedStartsBoxShowsWaitsForItToEnd) {
+  ASSERT_TRUE(QDir(program_ + QStringLiteral("KJV/")).removeRecursively());
+  class TRestartingReader : public Platform::BoxSeam {
+   public:
+    explicit TRestartingReader(const QString& folder) : folder_(folder) {}
+    int Show(const Platform::BoxRequest& request) override {
+      if (!later && request.text.contains(QLatin1String("Initialisation failed"))) {
+        later = std::make_unique<QProcess>();
+        later->start(QStringLiteral(QEL_INSTANCE_PROBE), {folder_, QStringLiteral("0")});
+        // The later start asks while the box shows.
+        QElapsedTimer shown;
+        shown.start();
+        while (!shown.hasExpired(2000)) QApplication::processEvents(QEventLoop::AllEvents, 50);
+      }
+      return Platform::DefaultAnswer(request.buttons);
+    }
+    std::unique_ptr<QProcess> later;
+
+   private:
+    QString folder_;
+  } reader(user_);
+  Platform::ScopedBoxSeam seam(&reader);
+  ASSERT_TRUE(InitialQEL());
+  main_ = new TMdiForm;
+  main_->show();
+  QElapsedTimer timer;
+  timer.start();
+  while (!(reader.later && !main_->isVisible()) && !timer.hasExpired(kReadyWaitMs))
+    QApplication::processEvents(QEventLoop::AllEvents, 50);
+  ASSERT_TRUE(reader.later) << "the start showed no failure box";
+  ASSERT_FALSE(main_->isVisible()) << "the failed start did not close";
+  EXPECT_FALSE(main_->FStarted);
+  delete main_;
+  main_ = nullptr;
+  FinalizeMultInst();  // the failed program's end
+  ASSERT_TRUE(reader.later->state() == QProcess::NotRunning || reader.later->waitForFinished(20000));
+  EXPECT_EQ(QString::fromUtf8(reader.later->readAllStandardOutput()).trimmed(), QStringLiteral("first"));
 }
 
 // A run killed while it saved its first desktop leaves the template's copy
