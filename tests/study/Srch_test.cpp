@@ -186,8 +186,9 @@ TEST_F(SearchDialog, EnterPressedAgainWhileTheSearchRunsStartsNoSecondSearch) {
     const std::function<void()> pressEnter = [&] {
       if (!running) return;
       ++pressedWhileRunning;
-      exitWhileRunning =
-          exitWhileRunning || dialog->findChild<QPushButton*>(QStringLiteral("CmdExit"))->isEnabled();
+      // Exit waits, and the window cannot be closed under the search.
+      if (dialog->findChild<QPushButton*>(QStringLiteral("CmdExit"))->isEnabled() || dialog->close())
+        exitWhileRunning = true;
       int key = 13;
       dialog->FormKeyDown(key, 0);
       if (key == 0) ++takenWhileRunning;
