@@ -1,6 +1,7 @@
 #include "study/Srch.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -441,6 +442,9 @@ void TSearchDialog::CmdClearClick() {
 }
 
 void TSearchDialog::CmdSetRangeClick() {
+  // The range box follows the module being searched: it may be enabled
+  // while OK's searches run, but its dialog waits for them.
+  if (working_) return;
   const QString query = text_->currentText();
   // The range box opens over this dialog, which stays shown: hiding a dialog
   // would end it.
@@ -537,9 +541,31 @@ void TSearchDialog::FormKeyDown(int& key, int shiftState) {
 }
 
 void TSearchDialog::CmdOKClick() {
+  // Opening the search window lets messages through: an Enter held down or
+  // pressed again then reaches this dialog while its search runs. One search
+  // at a time; the next press after it has ended searches again.
+  if (working_) return;
+  bool searched = false;
+  {
+    const TControlsWait waiting(working_, {cmdOk_, cmdExit_, cmdSelect_, cmdSelectAll_, cmdClear_, modules_,
+                                           multi_, wordSearch_, phraseSearch_});
+    searched = SearchCheckedModules();
+  }
+  if (searched) cmdOk_->setEnabled(true);
+}
+
+void TSearchDialog::closeEvent(QCloseEvent* event) {
+  if (working_) {
+    event->ignore();
+    return;
+  }
+  TForm::closeEvent(event);
+}
+
+bool TSearchDialog::SearchCheckedModules() {
   if (text_->currentText().trimmed().isEmpty()) {
     SayQueryEmpty();
-    return;
+    return false;
   }
   text_->setEditText(ConvertToUnicode(text_->currentText()));
   TMdiLink* main = MdiForm();
@@ -569,15 +595,16 @@ void TSearchDialog::CmdOKClick() {
       (void)SearchExec(true);
       continue;
     }
-    if (!SetSearchRange()) return;
+    if (!SetSearchRange()) return false;
     if (SearchExec(false) && !resultWindowFailed_) {
       accept();
-      return;
+      return true;
     }
     FocusQuery();
-    return;
+    return true;
   }
   if (multi) accept();
+  return multi;
 }
 
 bool TSearchDialog::SetSearchRange() {
@@ -658,7 +685,6 @@ bool TSearchDialog::DoSearch(bool phrase, bool multi) {
         break;
     }
   }
-  cmdOk_->setEnabled(true);
   KeyPush(text_->currentText(), ktSCH);
   return result;
 }

@@ -72,8 +72,13 @@ class TSearchDialog : public TForm {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // A search running cannot be closed under itself.
+  void closeEvent(QCloseEvent* event) override;
 
  private:
+  // The searches OK asks for, one per checked module. False when none ran:
+  // no query, or a range that does not parse.
+  bool SearchCheckedModules();
   void SrchInit();
   void FillHistory(QComboBox* box, uint8_t kind);
   void SelectModuleInit();
@@ -133,6 +138,7 @@ class TSearchDialog : public TForm {
   TNotePtr resultNotePtr_ = -1;
   TSearchRange searchRange_;
   bool resultWindowFailed_ = false;
+  bool working_ = false;          // OK's searches are running
   bool greekFontSwitch_ = false;  // the query box of a Greek module follows the letters typed
   bool filling_ = false;          // the list is being filled: its check signals are not the reader's
   QListWidgetItem* pressedItem_ = nullptr;       // the module a mouse press in the list was on

@@ -48,6 +48,36 @@ TEST_F(Journey, SearchAWordAndOpenAHit) {
   })) << "no passage window shows the hit";
 }
 
+// A reader who presses Enter three times in a row gets one search: the
+// presses that come while the search window opens do not search again.
+TEST_F(Journey, EnterPressedThriceSearchesOnce) {
+  ASSERT_NE(Begin(), nullptr);
+  bool walked = false;
+  int okClicks = 0;
+  InDialog<TSearchDialog>(
+      [&](TSearchDialog& search) {
+        QObject::connect(search.CmdOK(), &QPushButton::clicked, &search, [&] { ++okClicks; });
+        (void)X11::WaitFor([&] { return search.DLText()->hasFocus(); }, 5000);
+        (void)X11::Key(QStringLiteral("ctrl+a"));
+        (void)X11::TypeText(QStringLiteral("faith"));
+        (void)X11::WaitFor([&] { return search.DLText()->currentText() == QStringLiteral("faith"); }, 5000);
+        // Three presses in one go, as a key held down gives them: the later
+        // ones wait in the queue while the first one's search runs.
+        EXPECT_EQ(
+            QProcess::execute(QStringLiteral("xdotool"),
+                              {QStringLiteral("key"), QStringLiteral("--clearmodifiers"),
+                               QStringLiteral("Return"), QStringLiteral("Return"), QStringLiteral("Return")}),
+            0);
+      },
+      walked);
+  EXPECT_TRUE(X11::Key(QStringLiteral("F7")));
+  ASSERT_TRUE(CameAndWent(walked, "the search dialog"));
+  TMdiChild* results = NewTextWindow(ctSCH);
+  ASSERT_NE(results, nullptr);
+  EXPECT_EQ(results->VerseList[0], 231);
+  EXPECT_EQ(okClicks, 1) << "a search started inside the running one";
+}
+
 // A phrase, then a Strong's number: each search lists its verses.
 TEST_F(Journey, SearchAPhraseAndAStrongsNumber) {
   TMdiChild* passage = Begin();

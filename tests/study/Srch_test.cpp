@@ -5,6 +5,8 @@
 // failure are reported and leave the dialog open.
 #include "study/Srch.h"
 
+#include <functional>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -158,6 +160,69 @@ TEST_F(SearchDialog, NoHitAndAnEngineFailureAreReportedAndTheDialogStays) {
   dialog->CmdOKClick();
   ASSERT_EQ(boxes.shown.size(), 3u);
   EXPECT_TRUE(boxes.shown[2].text.contains(QStringLiteral("Nowhere 9"))) << boxes.shown[2].text.toStdString();
+}
+
+// The search window lets messages through while it opens: an Enter the
+// reader pressed again, waiting in the queue, reaches the dialog then. It
+// starts no search inside the running one; once that has ended, Enter
+// searches again.
+TEST_F(SearchDialog, EnterPressedAgainWhileTheSearchRunsStartsNoSecondSearch) {
+  main.FAllowMessagePump = true;
+  struct Case {
+    const char* query;
+    bool found;
+  };
+  for (const Case& c : {Case{"faith & love", true}, Case{"faith & firmament", false}}) {
+    SCOPED_TRACE(c.query);
+    MdiCloseAll();
+    boxes.shown.clear();
+    std::unique_ptr<TSearchDialog> dialog = Open();
+    dialog->DLText()->setEditText(QString::fromLatin1(c.query));
+    dialog->DLSearchRange()->setEditText(QStringLiteral("New"));
+    bool running = false;
+    int pressedWhileRunning = 0;
+    int takenWhileRunning = 0;
+    bool exitWhileRunning = false;
+    const std::function<void()> pressEnter = [&] {
+      if (!running) return;
+      ++pressedWhileRunning;
+      // Exit waits, and the window cannot be closed under the search.
+      if (dialog->findChild<QPushButton*>(QStringLiteral("CmdExit"))->isEnabled() || dialog->close())
+        exitWhileRunning = true;
+      int key = 13;
+      dialog->FormKeyDown(key, 0);
+      if (key == 0) ++takenWhileRunning;
+      // Held down: it comes again until the search has ended.
+      QMetaObject::invokeMethod(dialog.get(), pressEnter, Qt::QueuedConnection);
+    };
+    QMetaObject::invokeMethod(dialog.get(), pressEnter, Qt::QueuedConnection);
+    running = true;
+    dialog->CmdOKClick();
+    running = false;
+    QCoreApplication::processEvents();
+
+    if (c.found) {
+      EXPECT_GT(pressedWhileRunning, 0) << "the search window let no messages through";
+      EXPECT_EQ(dialog->result(), QDialog::Accepted);
+      EXPECT_EQ(Windows().size(), 1u);
+      EXPECT_TRUE(boxes.shown.empty());
+    } else {
+      EXPECT_NE(dialog->result(), QDialog::Accepted);
+      EXPECT_EQ(boxes.shown.size(), 1u) << "one search, one report";
+    }
+    EXPECT_EQ(takenWhileRunning, 0) << "a search started inside the running one";
+    EXPECT_FALSE(exitWhileRunning) << "the dialog could be left under its search";
+    EXPECT_TRUE(dialog->CmdOK()->isEnabled());
+  }
+  // After the search, Enter searches again.
+  boxes.shown.clear();
+  std::unique_ptr<TSearchDialog> dialog = Open();
+  dialog->DLText()->setEditText(QStringLiteral("faith & firmament"));
+  for (int press = 0; press < 2; ++press) {
+    int key = 13;
+    dialog->FormKeyDown(key, 0);
+  }
+  EXPECT_EQ(boxes.shown.size(), 2u) << "each Enter after the search ended is a search";
 }
 
 // What the reader types is what is searched: the start of an earlier query
