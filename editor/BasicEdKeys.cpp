@@ -231,6 +231,12 @@ void TBasicEditor::KeyDownRtn(int& key, Qt::KeyboardModifiers shift) {
       if (shift == Qt::NoModifier) {
         InsertMode = !InsertMode;
         MwpBox->viewport()->setCursor(InsertMode ? Qt::IBeamCursor : Qt::DragMoveCursor);
+      } else if (shift == Qt::ShiftModifier) {
+        // Shift+Insert is Paste, as Ctrl+V (the text box would paste the
+        // clipboard as it stands).
+        CheckpointDo(false);
+        TBPasteClick();
+        key = 0;
       }
       break;
     case Qt::Key_Delete:

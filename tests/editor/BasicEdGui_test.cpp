@@ -12,11 +12,13 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDialog>
+#include <QDropEvent>
 #include <QFile>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -1338,6 +1340,40 @@ TEST_F(BasicEditorTest, ClipboardKeys) {
   EXPECT_TRUE(pasted);
   EXPECT_EQ(editor->Lines(), QStringList{QStringLiteral("one one Ge 1:1 Ex 1:1")});
   EXPECT_EQ(CurrentBasicEditor(), editor);
+}
+
+// Text that comes in past the editor's Paste (Shift+Insert, a drop, and on
+// X the middle button, which reaches the text box as a drop does) is cleaned
+// as Ctrl+V cleans it, and one undo takes each piece away again.
+TEST_F(BasicEditorTest, ShiftInsertAndADropPasteAsCtrlVDoes) {
+  TBasicEditor* editor = OpenFile(WriteFile(QStringLiteral("p.txt"), "one\r\n"));
+  ASSERT_NE(editor, nullptr);
+  editor->show();
+  Settle();
+  QPlainTextEdit* box = editor->MwpBox;
+  capture.clipboard.text = QStringLiteral("\u2028two\uFEFF");
+  MemoSetSelection(box, 3);
+  Key(box, Qt::Key_Insert, Qt::ShiftModifier);
+  EXPECT_EQ(editor->Lines(), (QStringList{QStringLiteral("one"), QStringLiteral("two")}));
+  EXPECT_TRUE(editor->InsertMode) << "Shift+Insert is not the Insert key";
+  EXPECT_TRUE(editor->SaveRequired);
+
+  QMimeData dropped;
+  dropped.setText(QStringLiteral("zero\u2029\u0007"));
+  const QPoint at(1, 1);
+  QDragEnterEvent enter(at, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(box->viewport(), &enter);
+  QDragMoveEvent move(at, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(box->viewport(), &move);
+  QDropEvent drop(QPointF(at), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(box->viewport(), &drop);
+  EXPECT_EQ(editor->Lines(),
+            (QStringList{QStringLiteral("zero"), QStringLiteral("one"), QStringLiteral("two")}));
+
+  editor->CheckpointUnDo();
+  EXPECT_EQ(editor->Lines(), (QStringList{QStringLiteral("one"), QStringLiteral("two")}));
+  editor->CheckpointUnDo();
+  EXPECT_EQ(editor->Lines(), QStringList{QStringLiteral("one")});
 }
 
 // Greek, Hebrew with its points and accents, and a character beyond the
