@@ -242,12 +242,13 @@ void TBasicEditor::FindFindPreviousClick() {
   const QString findText = ConvertedText(FindWhat);
   KeyPush(findText, ktFND);
   int32_t offset = MemoSelStart(MwpBox) - static_cast<int32_t>(findText.size());
-  if (offset > 0) {
-    if (!FindNext(Text(), findText, offset, true)) offset = 0;
+  // Nothing before the caret: the caret goes to the start with nothing
+  // selected, as Find Next leaves it at the end; the text there is no hit.
+  if (offset >= 0 && FindNext(Text(), findText, offset, true)) {
+    PositionFindTextInTextBox(offset, static_cast<int32_t>(findText.size()));
   } else {
-    offset = 0;
+    PositionFindTextInTextBox(0, 0);
   }
-  PositionFindTextInTextBox(offset, static_cast<int32_t>(findText.size()));
 }
 
 void TBasicEditor::FindCountClick() {

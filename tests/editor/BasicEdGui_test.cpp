@@ -1064,6 +1064,36 @@ TEST_F(BasicEditorTest, TypingPastTheMarginKeepsABookEntryOnOneLine) {
   EXPECT_EQ(onDisk, QStringList{entry});
 }
 
+// A search that finds nothing selects nothing: Find Next leaves the caret
+// at the end, Find Previous at the start. A hit right at the start is still
+// found backwards.
+TEST_F(BasicEditorTest, AFailedFindLeavesOnlyTheCaret) {
+  TBasicEditor* editor = OpenFile(WriteFile(QStringLiteral("f.txt"), "alpha beta\r\nbeta gamma\r\n"));
+  ASSERT_NE(editor, nullptr);
+  QPlainTextEdit* box = editor->MwpBox;
+  editor->TBFindClick();
+  const int32_t end = static_cast<int32_t>(editor->Text().size());
+  struct Case {
+    const char* find;
+    int32_t caret;
+    bool backward;
+    int32_t selStart, selLength;
+  };
+  for (const Case& c :
+       {Case{"delta", 0, false, end, 0}, Case{"delta", 20, true, 0, 0}, Case{"gamma", 8, true, 0, 0},
+        Case{"beta", 3, true, 0, 0}, Case{"alpha", 5, true, 0, 5}, Case{"beta", 12, true, 6, 4}}) {
+    SCOPED_TRACE(c.find);
+    editor->FindWhat->setEditText(QString::fromLatin1(c.find));
+    MemoSetSelection(box, c.caret);
+    if (c.backward)
+      editor->FindFindPreviousClick();
+    else
+      editor->FindFindNextClick();
+    EXPECT_EQ(MemoSelStart(box), c.selStart);
+    EXPECT_EQ(MemoSelLength(box), c.selLength);
+  }
+}
+
 TEST_F(BasicEditorTest, FindAndReplacePanels) {
   TBasicEditor* editor =
       OpenFile(WriteFile(QStringLiteral("f.txt"), "The LORD is my shepherd\r\nthe Lord\r\nmy lord\r\n"));
