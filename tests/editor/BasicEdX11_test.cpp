@@ -213,6 +213,13 @@ TEST_F(BasicEditorX11Note, ANoteIsTypedFormattedSearchedAndSavedAsItsWindowClose
   const int32_t shall = static_cast<int32_t>(editor->Text().indexOf(QStringLiteral("shall")));
   ASSERT_TRUE(X11::WaitFor([&] { return MemoSelStart(editor->MwpBox) == shall; }, 5000))
       << MemoSelStart(editor->MwpBox) << " " << editor->FindWhat->currentText().toStdString();
+  // The keys stay in the find box: Enter again finds on (here nothing more,
+  // so the caret goes to the end) and does not type over the found text.
+  const QString found = editor->Text();
+  ASSERT_TRUE(X11::WaitFor([&] { return editor->FindWhat->lineEdit()->hasFocus(); }, 5000));
+  ASSERT_TRUE(X11::Key(QStringLiteral("Return")));
+  ASSERT_TRUE(X11::WaitFor([&] { return MemoSelStart(editor->MwpBox) == editor->Text().size(); }, 5000));
+  EXPECT_EQ(editor->Text(), found);
   ASSERT_TRUE(X11::Key(QStringLiteral("Escape")));
   ASSERT_TRUE(X11::WaitFor([&] { return !editor->IsFindActive(); }, 5000));
 
