@@ -54,6 +54,7 @@
 #include "modules/NoteCatalogue.h"
 #include "modules/NoteFiles.h"
 #include "modules/NoteText.h"
+#include "platform/Boxes.h"
 #include "platform/Seams.h"
 #include "platform/TerminationSignals.h"
 #include "platform/WindowMessages.h"
@@ -810,10 +811,14 @@ bool TBasicEditor::CloseRequested() {
     currentEditor = this;
     (void)BasicEditorBringToFront();
   }
-  const bool save = changed && QueryMessage(kQueryEditDataChanged, CaptionText);
+  const int answer = changed ? QueryMessageAnswer(kQueryEditDataChanged, CaptionText) : Platform::kAnswerNo;
+  const bool save = answer == Platform::kAnswerYes || answer == Platform::kAnswerOk;
   // A request to end that came while the question was up put it away
   // unanswered: that is no No.
   if (changed && !save && Platform::TerminationRequested()) return CloseKeepingChanges();
+  // Nor is the question put away by its title bar or Alt+F4: the editor
+  // stays open with the text.
+  if (changed && !save && answer != Platform::kAnswerNo) return false;
   if (save) {
     QStringList tidied = Lines();
     if (ReplaceHtmlCodesWithQELCodes(tidied)) MemoSetLines(MwpBox, tidied);

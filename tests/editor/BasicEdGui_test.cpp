@@ -353,6 +353,30 @@ TEST_F(BasicEditorTest, ASaveThatFailsAtAnyStepKeepsTheEditorOpenWithItsText) {
   EXPECT_GE(failures, 2) << "writing the new text and putting it in place can fail";
 }
 
+// The question about unsaved changes put away by its title bar (or Alt+F4)
+// is no No: the editor stays open with the text. No closes it unsaved.
+TEST_F(BasicEditorTest, TheSaveQuestionClosedUnansweredKeepsTheEditorOpen) {
+  TBasicEditor* editor = EditGraceInNoteSeven();
+  ASSERT_NE(editor, nullptr);
+  QPointer<TBasicEditor> open = editor;
+  capture.boxes.shown.clear();
+  capture.boxes.answers = {Platform::kAnswerCancel};
+  EXPECT_FALSE(editor->close());
+  Settle();
+  ASSERT_TRUE(open);
+  EXPECT_EQ(capture.boxes.shown.size(), 1u);
+  EXPECT_EQ(editor->Lines(), QStringList{QStringLiteral("Grace and peace")});
+  EXPECT_TRUE(IsBasicEditorActive());
+
+  capture.boxes.answers = {Platform::kAnswerNo};
+  EXPECT_TRUE(editor->close());
+  Settle();
+  EXPECT_FALSE(open);
+  QStringList onDisk;
+  ASSERT_TRUE(NoteRead(TPC, 0, 7, onDisk));
+  EXPECT_EQ(onDisk, QStringList{QStringLiteral("Grace")});
+}
+
 // A note that cannot be written is told once, with its file and the
 // system's reason; the text stays in the editor as not saved, so closing
 // asks again.
