@@ -1089,9 +1089,10 @@ TEST_F(BasicEditorTest, TypingPastTheMarginKeepsABookEntryOnOneLine) {
 }
 
 // A search that finds nothing selects nothing: Find Next leaves the caret
-// at the end, Find Previous at the start. A hit right at the start is still
-// found backwards.
-TEST_F(BasicEditorTest, AFailedFindLeavesOnlyTheCaret) {
+// at the end, Find Previous at the start. A hit right at the caret is found
+// (forwards from a caret with nothing selected, backwards at the start), and
+// a selected hit is passed over to the next one.
+TEST_F(BasicEditorTest, FindFromTheCaretAndAFailedFindLeavesOnlyTheCaret) {
   TBasicEditor* editor = OpenFile(WriteFile(QStringLiteral("f.txt"), "alpha beta\r\nbeta gamma\r\n"));
   ASSERT_NE(editor, nullptr);
   QPlainTextEdit* box = editor->MwpBox;
@@ -1099,16 +1100,18 @@ TEST_F(BasicEditorTest, AFailedFindLeavesOnlyTheCaret) {
   const int32_t end = static_cast<int32_t>(editor->Text().size());
   struct Case {
     const char* find;
-    int32_t caret;
+    int32_t caret, selected;
     bool backward;
     int32_t selStart, selLength;
   };
   for (const Case& c :
-       {Case{"delta", 0, false, end, 0}, Case{"delta", 20, true, 0, 0}, Case{"gamma", 8, true, 0, 0},
-        Case{"beta", 3, true, 0, 0}, Case{"alpha", 5, true, 0, 5}, Case{"beta", 12, true, 6, 4}}) {
-    SCOPED_TRACE(c.find);
+       {Case{"delta", 0, 0, false, end, 0}, Case{"delta", 20, 0, true, 0, 0}, Case{"gamma", 8, 0, true, 0, 0},
+        Case{"beta", 3, 0, true, 0, 0}, Case{"alpha", 5, 0, true, 0, 5}, Case{"beta", 12, 0, true, 6, 4},
+        Case{"alpha", 0, 0, false, 0, 5}, Case{"beta", 6, 0, false, 6, 4},
+        Case{"beta", 6, 4, false, 12, 4}}) {
+    SCOPED_TRACE(std::string(c.find) + (c.backward ? " back from " : " from ") + std::to_string(c.caret));
     editor->FindWhat->setEditText(QString::fromLatin1(c.find));
-    MemoSetSelection(box, c.caret);
+    MemoSetSelection(box, c.caret, c.selected);
     if (c.backward)
       editor->FindFindPreviousClick();
     else
