@@ -67,6 +67,7 @@ int TMessageDialog::LinesForWidth(int textWidth, int fieldWidth) {
 void TMessageDialog::FormInit(const QString& text, const QString& caption, uint8_t helpTopic,
                               uint8_t dialogType, uint16_t buttonFlags) {
   if (answer_) *answer_ = kDialogAnswerNo;
+  if (answered_) *answered_ = false;
   helpTopic_ = helpTopic;
   formText_->setText(text);
   setWindowTitle(caption);
@@ -127,6 +128,7 @@ void TMessageDialog::FormKeyDown(int& key, int shiftState) {
 
 void TMessageDialog::Answer(int value) {
   if (answer_) *answer_ = value;
+  if (answered_) *answered_ = true;
   if (value == kDialogAnswerYes) {
     accept();
   } else {
@@ -135,10 +137,11 @@ void TMessageDialog::Answer(int value) {
 }
 
 int MessageDialogRtn(const QString& text, const QString& caption, uint8_t helpTopic, uint8_t dialogType,
-                     uint16_t buttonFlags) {
+                     uint16_t buttonFlags, bool* answered) {
   int answer = kDialogAnswerNo;
   auto* dialog = new TMessageDialog;
   dialog->SetAnswerTarget(&answer);
+  dialog->SetAnsweredTarget(answered);
   dialog->FormInit(text, caption, helpTopic, dialogType, buttonFlags);
   ShowForm(dialog);
   return answer;
@@ -209,11 +212,14 @@ int TProgramBoxes::Show(const Platform::BoxRequest& request) {
         break;
     }
     const bool okCancel = request.buttons == kBoxOkCancel;
+    bool answered = true;
     const int reply = MessageDialogRtn(request.text, request.caption, static_cast<uint8_t>(request.helpTopic),
-                                       type, okCancel ? kButtonsOkCancel : 0);
+                                       type, okCancel ? kButtonsOkCancel : 0, &answered);
     const bool question = type == mtConfirmation;
     if (reply == kDialogAnswerYes) {
       answer = question && !okCancel ? kAnswerYes : kAnswerOk;
+    } else if (!answered) {
+      answer = kAnswerCancel;
     } else {
       answer = question && !okCancel ? kAnswerNo : kAnswerCancel;
     }

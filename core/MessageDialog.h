@@ -32,6 +32,9 @@ class TMessageDialog : public TForm {
   // set to 7 when the box is laid out, so a box closed without a button
   // (title bar, Alt+F4) answers No, never an earlier box's answer.
   void SetAnswerTarget(int* answer) { answer_ = answer; }
+  // Set to whether a button (or its key) answered: false for a box closed
+  // by its title bar or Alt+F4.
+  void SetAnsweredTarget(bool* answered) { answered_ = answered; }
 
   void FormKeyDown(int& key, int shiftState) override;
 
@@ -61,18 +64,21 @@ class TMessageDialog : public TForm {
   QPushButton* cmdHelp_ = nullptr;
   uint8_t helpTopic_ = 0;
   int* answer_ = nullptr;
+  bool* answered_ = nullptr;
   int lineCount_ = 2;
 };
 
 // Shows the program's message box modally and returns the answer: 6 for
-// OK or Yes, 7 for No, Cancel or a box closed without a button.
+// OK or Yes, 7 for No, Cancel or a box closed without a button (`answered`,
+// when given, tells the last from the others).
 int MessageDialogRtn(const QString& text, const QString& caption, uint8_t helpTopic, uint8_t dialogType,
-                     uint16_t buttonFlags);
+                     uint16_t buttonFlags, bool* answered = nullptr);
 
 // The box seam of the windowed program: the program's boxes through
 // MessageDialogRtn, the plain system boxes through the toolkit's message
 // box. The cursor is the arrow while a box is shown, and the top dialog
-// comes to the front afterwards.
+// comes to the front afterwards. A yes/no question closed without a button
+// answers Cancel, which every caller that only asks for Yes takes as No.
 class TProgramBoxes : public Platform::BoxSeam {
  public:
   int Show(const Platform::BoxRequest& request) override;

@@ -1105,6 +1105,11 @@ QString InformMsgRtn(int id, const QString& detail) {
 }
 
 bool QueryMessage(int id, const QString& detail, uint8_t helpTopic) {
+  const int answer = QueryMessageAnswer(id, detail, helpTopic);
+  return answer == Platform::kAnswerYes || answer == Platform::kAnswerOk;
+}
+
+int QueryMessageAnswer(int id, const QString& detail, uint8_t helpTopic) {
   if (GetMessageClass(id) != mcQuery)
     SignalContinue(QStringLiteral("Msgs:Query - MessageType Error for: ") + MessageName(id));
   QString queryCaption = MessageLine(kControlCmdButtons, 2 + bcQueryCaption);
@@ -1116,7 +1121,13 @@ bool QueryMessage(int id, const QString& detail, uint8_t helpTopic) {
   QString text = TrimRight(first + QLatin1Char(' ') + GetMessageText());
   if (!detail.isEmpty()) text += QStringLiteral(" <<") + detail.trimmed() + QStringLiteral(">>");
   text.replace(QLatin1String("\\n"), QLatin1String("\n"));
-  return ProgramMessageBox(text, caption, helpTopic, mtConfirmation, 0) == kDialogAnswerYes;
+  Platform::BoxRequest request;
+  request.caption = caption;
+  request.text = text;
+  request.helpTopic = helpTopic;
+  request.icon = Platform::BoxIcon::Question;
+  request.buttons = Platform::kBoxYesNo;
+  return Platform::ShowBox(request);
 }
 
 // ---- Library categories ---------------------------------------------------------------

@@ -137,6 +137,9 @@ QString ErrMsgRtn(int id, const QString& detail = QString(), bool log = true, bo
 // message 10, see BoxCaption); true when the user answers Yes. The help topic,
 // when not 0, puts a Help button on the box.
 bool QueryMessage(int id, const QString& detail = QString(), uint8_t helpTopic = 0);
+// The same question, answered as the box answered it (platform/Boxes.h):
+// Yes (or OK), No, or Cancel for a box put away without an answer.
+int QueryMessageAnswer(int id, const QString& detail = QString(), uint8_t helpTopic = 0);
 
 // Shows a plain text in the program's message box ("\n" becomes a line
 // break); the question type is used whenever buttonFlags holds

@@ -230,10 +230,20 @@ void TBasicEditor::PositionFindTextInTextBox(int32_t offset, int32_t length) {
   (void)SysPostMessage(this, CM_BasicEditorMwpBoxFocusMsg, 0, 0);
 }
 
+// Where Find Next looks from: past the selection, which after a find is the
+// text found; from the caret itself when nothing is selected, so that a
+// find text right at the caret (the first word of a note just opened) is
+// not passed over.
+namespace {
+int32_t FindNextStart(const QPlainTextEdit* box) {
+  return MemoSelStart(box) + MemoSelLength(box);
+}
+}  // namespace
+
 void TBasicEditor::FindFindNextClick() {
   const QString findText = ConvertedText(FindWhat);
   KeyPush(findText, ktFND);
-  int32_t offset = MemoSelStart(MwpBox) + static_cast<int32_t>(findText.size());
+  int32_t offset = FindNextStart(MwpBox);
   if (!FindNext(Text(), findText, offset, false)) offset = kNotFound;
   PositionFindTextInTextBox(offset, static_cast<int32_t>(findText.size()));
 }
@@ -242,12 +252,13 @@ void TBasicEditor::FindFindPreviousClick() {
   const QString findText = ConvertedText(FindWhat);
   KeyPush(findText, ktFND);
   int32_t offset = MemoSelStart(MwpBox) - static_cast<int32_t>(findText.size());
-  if (offset > 0) {
-    if (!FindNext(Text(), findText, offset, true)) offset = 0;
+  // Nothing before the caret: the caret goes to the start with nothing
+  // selected, as Find Next leaves it at the end; the text there is no hit.
+  if (offset >= 0 && FindNext(Text(), findText, offset, true)) {
+    PositionFindTextInTextBox(offset, static_cast<int32_t>(findText.size()));
   } else {
-    offset = 0;
+    PositionFindTextInTextBox(0, 0);
   }
-  PositionFindTextInTextBox(offset, static_cast<int32_t>(findText.size()));
 }
 
 void TBasicEditor::FindCountClick() {
@@ -261,7 +272,7 @@ void TBasicEditor::ReplaceFindNextClick() {
   KeyPush(findText, ktPTN);
   KeyPush(ConvertedText(ReplaceReplaceWith), ktREP);
   CheckpointDo(false);
-  int32_t offset = MemoSelStart(MwpBox) + static_cast<int32_t>(findText.size());
+  int32_t offset = FindNextStart(MwpBox);
   if (FindNext(Text(), findText, offset, false)) {
     PositionFindTextInTextBox(offset, static_cast<int32_t>(findText.size()));
   } else {

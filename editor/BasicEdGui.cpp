@@ -6,12 +6,14 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDate>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QStandardPaths>
@@ -52,6 +54,7 @@
 #include "modules/NoteCatalogue.h"
 #include "modules/NoteFiles.h"
 #include "modules/NoteText.h"
+#include "platform/Boxes.h"
 #include "platform/Seams.h"
 #include "platform/TerminationSignals.h"
 #include "platform/WindowMessages.h"
@@ -103,6 +106,39 @@ QString ModuleAbbreviation(uint8_t noteType, int32_t module) {
   const std::optional<TNoteModule> found = FindNoteModule(noteType, module);
   return found ? found->abbreviation : QString();
 }
+
+// The text box. Text that comes in past the editor's own Paste, pasted by
+// the middle button from the selection or dropped from anywhere, is cleaned
+// as Paste cleans it and goes in as one step the undo button takes back.
+class TMwpBox : public QPlainTextEdit {
+ public:
+  explicit TMwpBox(TBasicEditor* editor) : QPlainTextEdit(editor), editor_(editor) {}
+
+ protected:
+  void insertFromMimeData(const QMimeData* source) override {
+    if (!dropping_) {
+      editor_->CheckpointDo(false);
+      editor_->ClearEditorHint();
+    }
+    QMimeData cleaned;
+    cleaned.setText(TextForPasting(source->text()));
+    QPlainTextEdit::insertFromMimeData(&cleaned);
+    editor_->TBSaveState(true);
+  }
+  void dropEvent(QDropEvent* event) override {
+    // Text moved within the box is taken from its old place as it drops:
+    // the step back is taken before both.
+    editor_->CheckpointDo(false);
+    editor_->ClearEditorHint();
+    dropping_ = true;
+    QPlainTextEdit::dropEvent(event);
+    dropping_ = false;
+  }
+
+ private:
+  TBasicEditor* editor_;
+  bool dropping_ = false;
+};
 
 }  // namespace
 
@@ -157,7 +193,7 @@ TBasicEditor::TBasicEditor(QWidget* callerForm)
   toolBar_ = new QWidget(this);
   toolBar_->setObjectName(QStringLiteral("ToolBarArea"));
   outer->addWidget(toolBar_);
-  MwpBox = new QPlainTextEdit(this);
+  MwpBox = new TMwpBox(this);
   MwpBox->setObjectName(QStringLiteral("MwpBox"));
   MwpBox->setLineWrapMode(QPlainTextEdit::NoWrap);
   MwpBox->setCursorWidth(3);  // the wide caret
@@ -775,10 +811,14 @@ bool TBasicEditor::CloseRequested() {
     currentEditor = this;
     (void)BasicEditorBringToFront();
   }
-  const bool save = changed && QueryMessage(kQueryEditDataChanged, CaptionText);
+  const int answer = changed ? QueryMessageAnswer(kQueryEditDataChanged, CaptionText) : Platform::kAnswerNo;
+  const bool save = answer == Platform::kAnswerYes || answer == Platform::kAnswerOk;
   // A request to end that came while the question was up put it away
   // unanswered: that is no No.
   if (changed && !save && Platform::TerminationRequested()) return CloseKeepingChanges();
+  // Nor is the question put away by its title bar or Alt+F4: the editor
+  // stays open with the text.
+  if (changed && !save && answer != Platform::kAnswerNo) return false;
   if (save) {
     QStringList tidied = Lines();
     if (ReplaceHtmlCodesWithQELCodes(tidied)) MemoSetLines(MwpBox, tidied);

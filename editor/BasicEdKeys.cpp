@@ -231,6 +231,12 @@ void TBasicEditor::KeyDownRtn(int& key, Qt::KeyboardModifiers shift) {
       if (shift == Qt::NoModifier) {
         InsertMode = !InsertMode;
         MwpBox->viewport()->setCursor(InsertMode ? Qt::IBeamCursor : Qt::DragMoveCursor);
+      } else if (shift == Qt::ShiftModifier) {
+        // Shift+Insert is Paste, as Ctrl+V (the text box would paste the
+        // clipboard as it stands).
+        CheckpointDo(false);
+        TBPasteClick();
+        key = 0;
       }
       break;
     case Qt::Key_Delete:
@@ -396,7 +402,13 @@ bool TBasicEditor::eventFilter(QObject* watched, QEvent* event) {
       key = Qt::Key_F;
       shift = Qt::ControlModifier;
     }
+    const bool findKey = (key == Qt::Key_F || key == Qt::Key_R) && shift == Qt::ControlModifier;
     KeyDownRtn(key, shift);
+    // A find started from a panel leaves the keys in its find box: Enter
+    // again finds on, where in the text box it would type over the found
+    // text.
+    if (findKey && key == 0 && (IsFindActive() || IsReplaceActive()))
+      (void)SysPostMessage(this, CM_BasicEditorFocusMsg, 0, 0);
     return key == 0 || IsUntypedAltKey(*keyEvent);
   }
   return QWidget::eventFilter(watched, event);

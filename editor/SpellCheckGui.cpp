@@ -1,6 +1,7 @@
 #include "editor/SpellCheckGui.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -24,6 +25,7 @@
 #include "editor/MBCntrl.h"
 #include "editor/MBCntrlGui.h"
 #include "editor/Spell.h"
+#include "platform/PathResolver.h"
 
 namespace {
 
@@ -334,12 +336,19 @@ void TSpellCheck::CmdExitClick() {
     if (walk_->UserDictionaryChanged()) {
       const QString words = GetUserSpellDictionaryFileName();
       if (IsSpellingDictionaryFileName(words)) {
+        // The user's spelling folder is made by the first word added; a
+        // save that still fails is told by the save.
+        (void)QDir().mkpath(Platform::ResolvePath(GetUserSpellDictionaryPath()));
         (void)SaveToFile(SpellLists().userWords, words);
         (void)SaveToFile(SpellLists().userCodes, GetDictionaryControlFileName(words));
       }
     }
   }
   accept();
+}
+
+void TSpellCheck::reject() {
+  CmdExitClick();
 }
 
 void TSpellCheck::PickSuggestion(int row) {

@@ -39,6 +39,9 @@ class TSpellCheck : public TForm {
   void CmdAddClick();
   void CmdEditClick();
   void CmdExitClick();
+  // Closed by its frame or Alt+F4 the dialog ends as Exit ends it: the text
+  // checked so far goes back and the added words are kept.
+  void reject() override;
   void FormKeyDown(int& key, int shiftState) override;
   // Takes the suggestion of the row (0 for "A").
   void PickSuggestion(int row);

@@ -8,6 +8,7 @@
 
 #include "core/Msgs.h"
 #include "core/VCL_FM.h"
+#include "platform/Boxes.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/TestSupport.h"
 
@@ -31,6 +32,31 @@ TEST(MessageDialog, KeysAnswerAndAClosedBoxNeverRepeatsAnEarlierAnswer) {
   EXPECT_EQ(Ask(QStringLiteral("Save?"), mtConfirmation, 0, press(Qt::Key_Return)), kDialogAnswerYes);
   EXPECT_EQ(Ask(QStringLiteral("Save?"), mtConfirmation, 0, [](QWidget* box) { box->close(); }),
             kDialogAnswerNo);
+}
+
+// A question put away by its title bar is told apart from No, so that a
+// question about unsaved work can keep it; a caller asking only for Yes
+// still takes it as No.
+TEST(MessageDialog, AQuestionClosedWithoutAnAnswerIsToldApartFromNo) {
+  bool answered = true;
+  WhenModal([](QWidget* box) { box->close(); });
+  EXPECT_EQ(MessageDialogRtn(QStringLiteral("Save?"), QString(), 0, mtConfirmation, 0, &answered),
+            kDialogAnswerNo);
+  EXPECT_FALSE(answered);
+  WhenModal([](QWidget* box) { PressKey(box, Qt::Key_Escape); });
+  EXPECT_EQ(MessageDialogRtn(QStringLiteral("Save?"), QString(), 0, mtConfirmation, 0, &answered),
+            kDialogAnswerNo);
+  EXPECT_TRUE(answered);
+
+  TProgramBoxes boxes;
+  Platform::BoxRequest question;
+  question.text = QStringLiteral("Save?");
+  question.icon = Platform::BoxIcon::Question;
+  question.buttons = Platform::kBoxYesNo;
+  WhenModal([](QWidget* box) { box->close(); });
+  EXPECT_EQ(boxes.Show(question), Platform::kAnswerCancel);
+  WhenModal([](QWidget* box) { PressKey(box, Qt::Key_Escape); });
+  EXPECT_EQ(boxes.Show(question), Platform::kAnswerNo);
 }
 
 TEST(MessageDialog, ButtonsByTypeAndFlags) {

@@ -12,11 +12,13 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDialog>
+#include <QDropEvent>
 #include <QFile>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -349,6 +351,30 @@ TEST_F(BasicEditorTest, ASaveThatFailsAtAnyStepKeepsTheEditorOpenWithItsText) {
   }
   SetSafeSaveHook({});
   EXPECT_GE(failures, 2) << "writing the new text and putting it in place can fail";
+}
+
+// The question about unsaved changes put away by its title bar (or Alt+F4)
+// is no No: the editor stays open with the text. No closes it unsaved.
+TEST_F(BasicEditorTest, TheSaveQuestionClosedUnansweredKeepsTheEditorOpen) {
+  TBasicEditor* editor = EditGraceInNoteSeven();
+  ASSERT_NE(editor, nullptr);
+  QPointer<TBasicEditor> open = editor;
+  capture.boxes.shown.clear();
+  capture.boxes.answers = {Platform::kAnswerCancel};
+  EXPECT_FALSE(editor->close());
+  Settle();
+  ASSERT_TRUE(open);
+  EXPECT_EQ(capture.boxes.shown.size(), 1u);
+  EXPECT_EQ(editor->Lines(), QStringList{QStringLiteral("Grace and peace")});
+  EXPECT_TRUE(IsBasicEditorActive());
+
+  capture.boxes.answers = {Platform::kAnswerNo};
+  EXPECT_TRUE(editor->close());
+  Settle();
+  EXPECT_FALSE(open);
+  QStringList onDisk;
+  ASSERT_TRUE(NoteRead(TPC, 0, 7, onDisk));
+  EXPECT_EQ(onDisk, QStringList{QStringLiteral("Grace")});
 }
 
 // A note that cannot be written is told once, with its file and the
@@ -1062,6 +1088,39 @@ TEST_F(BasicEditorTest, TypingPastTheMarginKeepsABookEntryOnOneLine) {
   EXPECT_EQ(onDisk, QStringList{entry});
 }
 
+// A search that finds nothing selects nothing: Find Next leaves the caret
+// at the end, Find Previous at the start. A hit right at the caret is found
+// (forwards from a caret with nothing selected, backwards at the start), and
+// a selected hit is passed over to the next one.
+TEST_F(BasicEditorTest, FindFromTheCaretAndAFailedFindLeavesOnlyTheCaret) {
+  TBasicEditor* editor = OpenFile(WriteFile(QStringLiteral("f.txt"), "alpha beta\r\nbeta gamma\r\n"));
+  ASSERT_NE(editor, nullptr);
+  QPlainTextEdit* box = editor->MwpBox;
+  editor->TBFindClick();
+  const int32_t end = static_cast<int32_t>(editor->Text().size());
+  struct Case {
+    const char* find;
+    int32_t caret, selected;
+    bool backward;
+    int32_t selStart, selLength;
+  };
+  for (const Case& c :
+       {Case{"delta", 0, 0, false, end, 0}, Case{"delta", 20, 0, true, 0, 0}, Case{"gamma", 8, 0, true, 0, 0},
+        Case{"beta", 3, 0, true, 0, 0}, Case{"alpha", 5, 0, true, 0, 5}, Case{"beta", 12, 0, true, 6, 4},
+        Case{"alpha", 0, 0, false, 0, 5}, Case{"beta", 6, 0, false, 6, 4},
+        Case{"beta", 6, 4, false, 12, 4}}) {
+    SCOPED_TRACE(std::string(c.find) + (c.backward ? " back from " : " from ") + std::to_string(c.caret));
+    editor->FindWhat->setEditText(QString::fromLatin1(c.find));
+    MemoSetSelection(box, c.caret, c.selected);
+    if (c.backward)
+      editor->FindFindPreviousClick();
+    else
+      editor->FindFindNextClick();
+    EXPECT_EQ(MemoSelStart(box), c.selStart);
+    EXPECT_EQ(MemoSelLength(box), c.selLength);
+  }
+}
+
 TEST_F(BasicEditorTest, FindAndReplacePanels) {
   TBasicEditor* editor =
       OpenFile(WriteFile(QStringLiteral("f.txt"), "The LORD is my shepherd\r\nthe Lord\r\nmy lord\r\n"));
@@ -1338,6 +1397,40 @@ TEST_F(BasicEditorTest, ClipboardKeys) {
   EXPECT_TRUE(pasted);
   EXPECT_EQ(editor->Lines(), QStringList{QStringLiteral("one one Ge 1:1 Ex 1:1")});
   EXPECT_EQ(CurrentBasicEditor(), editor);
+}
+
+// Text that comes in past the editor's Paste (Shift+Insert, a drop, and on
+// X the middle button, which reaches the text box as a drop does) is cleaned
+// as Ctrl+V cleans it, and one undo takes each piece away again.
+TEST_F(BasicEditorTest, ShiftInsertAndADropPasteAsCtrlVDoes) {
+  TBasicEditor* editor = OpenFile(WriteFile(QStringLiteral("p.txt"), "one\r\n"));
+  ASSERT_NE(editor, nullptr);
+  editor->show();
+  Settle();
+  QPlainTextEdit* box = editor->MwpBox;
+  capture.clipboard.text = QStringLiteral("\u2028two\uFEFF");
+  MemoSetSelection(box, 3);
+  Key(box, Qt::Key_Insert, Qt::ShiftModifier);
+  EXPECT_EQ(editor->Lines(), (QStringList{QStringLiteral("one"), QStringLiteral("two")}));
+  EXPECT_TRUE(editor->InsertMode) << "Shift+Insert is not the Insert key";
+  EXPECT_TRUE(editor->SaveRequired);
+
+  QMimeData dropped;
+  dropped.setText(QStringLiteral("zero\u2029\u0007"));
+  const QPoint at(1, 1);
+  QDragEnterEvent enter(at, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(box->viewport(), &enter);
+  QDragMoveEvent move(at, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(box->viewport(), &move);
+  QDropEvent drop(QPointF(at), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(box->viewport(), &drop);
+  EXPECT_EQ(editor->Lines(),
+            (QStringList{QStringLiteral("zero"), QStringLiteral("one"), QStringLiteral("two")}));
+
+  editor->CheckpointUnDo();
+  EXPECT_EQ(editor->Lines(), (QStringList{QStringLiteral("one"), QStringLiteral("two")}));
+  editor->CheckpointUnDo();
+  EXPECT_EQ(editor->Lines(), QStringList{QStringLiteral("one")});
 }
 
 // Greek, Hebrew with its points and accents, and a character beyond the

@@ -20,6 +20,7 @@
 
 #include "core/QelTypes.h"
 #include "core/StrngLst.h"
+#include "core/VBForms.h"
 #include "editor/BasicEdCheck.h"
 #include "editor/BasicEdGui.h"
 #include "editor/EditRoutines.h"
@@ -213,6 +214,13 @@ TEST_F(BasicEditorX11Note, ANoteIsTypedFormattedSearchedAndSavedAsItsWindowClose
   const int32_t shall = static_cast<int32_t>(editor->Text().indexOf(QStringLiteral("shall")));
   ASSERT_TRUE(X11::WaitFor([&] { return MemoSelStart(editor->MwpBox) == shall; }, 5000))
       << MemoSelStart(editor->MwpBox) << " " << editor->FindWhat->currentText().toStdString();
+  // The keys stay in the find box: Enter again finds on (here nothing more,
+  // so the caret goes to the end) and does not type over the found text.
+  const QString found = editor->Text();
+  ASSERT_TRUE(X11::WaitFor([&] { return editor->FindWhat->lineEdit()->hasFocus(); }, 5000));
+  ASSERT_TRUE(X11::Key(QStringLiteral("Return")));
+  ASSERT_TRUE(X11::WaitFor([&] { return MemoSelStart(editor->MwpBox) == editor->Text().size(); }, 5000));
+  EXPECT_EQ(editor->Text(), found);
   ASSERT_TRUE(X11::Key(QStringLiteral("Escape")));
   ASSERT_TRUE(X11::WaitFor([&] { return !editor->IsFindActive(); }, 5000));
 
@@ -319,6 +327,39 @@ TEST_F(BasicEditorX11Note, RealKeysCheckTheNoteAndWalkTheSpellCheck) {
       [&] { return editor->Lines().value(0) == QStringLiteral("Receive grace  the end"); }, 5000))
       << editor->Text().toStdString();
   EXPECT_GE(FindWord(QStringLiteral("end"), SpellLists().userWords), 0);
+
+  // Closed by Alt+F4 halfway, the dialog still hands back what was corrected
+  // (the misspelling picked above is now put right by itself) and edited.
+  MemoSetLines(editor->MwpBox, {QStringLiteral("Recieve grace wordy")});
+  bool stoppedAtWordy = false, closedByFrame = false, driven = false;
+  TestSupport::WhenModal([&](QWidget* window) {
+    auto* dialog = dynamic_cast<TSpellCheck*>(window);
+    if (dialog == nullptr) return;
+    QPointer<TSpellCheck> open = dialog;
+    driven = true;
+    stoppedAtWordy = X11::WaitFor(
+        [&] { return dialog->TextData->textCursor().selectedText() == QStringLiteral("wordy"); }, 5000);
+    // Edit ("4"): the stopped word typed over in the dialog's text.
+    if (!X11::WaitFor(
+            [&] { return dialog->windowHandle() != nullptr && dialog->windowHandle()->isExposed(); }) ||
+        !X11::Key(QStringLiteral("4")) || !X11::WaitFor([&] { return dialog->TextData->hasFocus(); }, 5000) ||
+        !X11::TypeText(QStringLiteral("word")) ||
+        !X11::WaitFor([&] { return dialog->TextData->toPlainText().endsWith(QStringLiteral("grace word")); },
+                      5000) ||
+        !X11::Key(QStringLiteral("alt+F4"))) {
+      dialog->CmdExitClick();
+      return;
+    }
+    closedByFrame = X11::WaitFor([&] { return open.isNull() || !open->isVisible(); }, 5000);
+    if (!closedByFrame) dialog->CmdExitClick();
+  });
+  ASSERT_TRUE(X11::Key(QStringLiteral("ctrl+l")));
+  ASSERT_TRUE(X11::WaitFor([&] { return driven && !IsModalForm(); }, 20000));
+  EXPECT_TRUE(stoppedAtWordy);
+  EXPECT_TRUE(closedByFrame);
+  ASSERT_TRUE(
+      X11::WaitFor([&] { return editor->Lines().value(0) == QStringLiteral("Receive grace word"); }, 5000))
+      << editor->Text().toStdString();
 }
 
 }  // namespace

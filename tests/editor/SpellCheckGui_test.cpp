@@ -18,6 +18,7 @@
 #include "compiler/BMBldMod.h"
 #include "core/QelTypes.h"
 #include "core/ShellServices.h"
+#include "core/StrngLst.h"
 #include "editor/BasicEdGui.h"
 #include "editor/EditCheck.h"
 #include "editor/MBCntrlGui.h"
@@ -241,6 +242,44 @@ TEST_F(SpellCheckDialog, SuggestionsAreListedInAFontThatCanBeRead) {
   QApplication::processEvents();
   EXPECT_EQ(dialog.Possibles->font().pointSize(), standard.pointSize());
   dialog.close();
+}
+
+// Closing the dialog by its frame (or Alt+F4) ends the check as Exit does:
+// the text as corrected and edited so far goes back, the words added are
+// kept in the user's word list on disk, and the box's setting is kept.
+TEST_F(SpellCheckDialog, ClosingByTheFrameEndsAsExitDoes) {
+  TEditorHost host;
+  InstallEditorHost(&host);
+  SetIniRegistryReader([](const QString& key) -> std::optional<QString> {
+    if (key == QLatin1String("SystemSpellingDictionaryFileName")) return QStringLiteral("English.Dct");
+    if (key == QLatin1String("UserSpellingDictionaryFileName")) return QStringLiteral("Mine.Dct");
+    return std::nullopt;
+  });
+  QStringList handedBack;
+  {
+    TSpellCheck dialog(nullptr);
+    QObject::connect(&dialog, &QDialog::finished, &dialog, [&] { handedBack = dialog.Lines(); });
+    dialog.FormInit({QStringLiteral("Recieve grace wordx"), QStringLiteral("the end")}, 15, -1);
+    dialog.show();
+    Start(dialog);
+    int key = 'A';
+    dialog.FormKeyDown(key, 0);  // Receive
+    ASSERT_EQ(MemoSelStart(dialog.TextData), 14);
+    dialog.CmdAddClick();  // wordx
+    ASSERT_EQ(MemoSelStart(dialog.TextData), 25);
+    dialog.CmdEditClick();
+    MemoSetLines(dialog.TextData, {QStringLiteral("Receive grace wordx"), QStringLiteral("the finish")});
+    dialog.IgnoreNumbers->setChecked(false);
+    dialog.close();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  }
+  EXPECT_EQ(handedBack, (QStringList{QStringLiteral("Receive grace wordx"), QStringLiteral("the finish")}));
+  EXPECT_FALSE(host.ignoreNumbers);
+  QStringList saved;
+  ASSERT_TRUE(LoadFromFileEx(saved, GetUserSpellDictionaryFileName()));
+  EXPECT_TRUE(saved.contains(QStringLiteral("wordx"))) << saved.join(QLatin1Char(' ')).toStdString();
+  SetIniRegistryReader({});
+  InstallEditorHost(nullptr);
 }
 
 TEST_F(SpellCheckDialog, WithoutAWordListTheDialogClosesAtOnce) {

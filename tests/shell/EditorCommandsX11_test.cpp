@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTimer>
+#include <QToolButton>
 #include <QWindow>
 
 #include "core/VBForms.h"
@@ -191,6 +192,38 @@ TEST_F(EditorCommandsX11, ATextFileOpensInTheEditorAndPasteBringsInTheClipboard)
   EXPECT_TRUE(text.contains(QStringLiteral("Amen."))) << "Ctrl+V put nothing into the editor";
   EXPECT_TRUE(text.contains(QStringLiteral("Grace and peace. "))) << text.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("He is risen."))) << text.toStdString();
+
+  // The middle button pastes what another program selected, cleaned as
+  // Paste cleans it (its CR LF one line break), and Undo takes it away.
+  bool selected = false;
+  X11::Run(QStringLiteral("sh"),
+           {QStringLiteral("-c"),
+            QStringLiteral("printf 'Alleluia.\\r\\nHe is risen indeed.' | xclip -selection primary -i"
+                           " >/dev/null 2>&1")},
+           &selected);
+  ASSERT_TRUE(selected);
+  ASSERT_TRUE(X11::Click(
+      editor->MwpBox->viewport(),
+      QPoint(editor->MwpBox->viewport()->width() / 2, editor->MwpBox->viewport()->height() - 20), 2));
+  const QString pasted = EditorTextWith(QStringLiteral("He is risen indeed."));
+  EXPECT_TRUE(pasted.contains(QStringLiteral("Alleluia.\r\nHe is risen indeed."))) << pasted.toStdString();
+  QToolButton* undo = editor->Button(QStringLiteral("TBCheckpointUndo"));
+  ASSERT_NE(undo, nullptr);
+  ASSERT_TRUE(X11::Click(undo, QPoint(undo->width() / 2, undo->height() / 2)));
+  EXPECT_TRUE(X11::WaitFor([&] { return editor->Text() == text; }, 5000)) << editor->Text().toStdString();
+
+  // Undo saved the text it brought back; a line typed after it is new.
+  // Closing asks about it; the question put away by its title bar (Alt+F4)
+  // is no No: the editor stays open with the text.
+  ASSERT_TRUE(X11::Key(QStringLiteral("ctrl+End")));
+  ASSERT_TRUE(X11::TypeText(QStringLiteral(" Selah.")));
+  const QString typed = EditorTextWith(QStringLiteral("Selah."));
+  ASSERT_TRUE(typed.endsWith(QStringLiteral(" Selah."))) << typed.toStdString();
+  boxes_.Expect(QStringLiteral("Save the changes?"), QStringLiteral("alt+F4"));
+  ASSERT_TRUE(X11::CloseByWindowManager(editor));
+  ASSERT_TRUE(X11::WaitFor([&] { return boxes_.Missing().isEmpty() && !IsModalForm(); }, kDialogGraceMs));
+  ASSERT_EQ(CurrentBasicEditor(), editor) << "the editor closed";
+  EXPECT_EQ(editor->Text(), typed);
 }
 
 // The reader minimises the main window with an editor open and restores it
