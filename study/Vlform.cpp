@@ -83,11 +83,15 @@ void TVL::CreateFormInit(bool exportList, bool showAfterImport, TVerseListShell 
 }
 
 void TVL::FileNameChange() {
-  if (!export_) cmdOk_->setEnabled(File_Exists(fileName_->currentText().trimmed()));
+  if (export_) return;
+  const QString name = VerseListFilePath(fileName_->currentText());
+  cmdOk_->setEnabled(!name.isEmpty() && File_Exists(name));
 }
 
 void TVL::CmdOkClick() {
-  const QString name = fileName_->currentText().trimmed();
+  // The history keeps the file's real name: it is what the import and the
+  // verse list editor offer next time.
+  const QString name = VerseListFilePath(fileName_->currentText());
   if (name.isEmpty()) return;
   KeyPush(name, ktUVL);
   const bool append = append_->isChecked();
