@@ -142,9 +142,11 @@ void TBookMarks::CmdExitClick() {
 
 void TBookMarks::FormKeyDown(int& key, int shiftState) {
   VBFormKeyDown(cmdExit_, cmdExit_, cmdHelp_, key, shiftState);
-  // The top-row digits go to the bookmark of that position, also while the
-  // name is typed.
-  if (shiftState == 0 && key >= '0' && key <= '9' && key - '0' < list_->count()) {
+  // The top-row digits go to the bookmark of that position, except while a
+  // name is being written: names hold digits ("Day 10", the proposed
+  // "<Job 1:3>"), and a digit typed there went to another bookmark and threw
+  // the name away.
+  if (shiftState == 0 && key >= '0' && key <= '9' && key - '0' < list_->count() && focusWidget() != name_) {
     list_->setCurrentRow(key - '0');
     key = 0;
     CmdGoToClick();

@@ -2,7 +2,8 @@
 // The bookmarks dialog: lists the bookmarks of available modules as
 // "<position>-<name>", adds the place it was opened for under a name (a
 // name kept already is replaced in its place), deletes, and goes to a
-// bookmark; the top-row digits 0 to 9 go to the bookmark of that position.
+// bookmark; the top-row digits 0 to 9 go to the bookmark of that position
+// (typed into the name box they are part of the name).
 // Enter and Esc leave it; leaving writes the list back to the caller's
 // bookmarks, keeping those it could not list. The text routines are
 // study/BookMarkRtns.h. GUI thread only.

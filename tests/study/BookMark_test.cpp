@@ -115,6 +115,29 @@ TEST_F(BookMarkDialog, NothingIsChosenUntilTheReaderPicksABookmark) {
   EXPECT_EQ(bookMarks, QStringList{first});
 }
 
+// A digit typed into the name is part of the name; elsewhere in the dialog
+// it goes to the bookmark of that position.
+TEST_F(BookMarkDialog, ADigitTypedIntoTheNameStaysInTheName) {
+  TMdiChild* window = TB_Text(nullptr, kMatthew1v1, 0, AltVersions, DisplayFlags);
+  ASSERT_NE(window, nullptr);
+  Settle(50);
+  QStringList bookMarks{QStringLiteral("\"First\" KJV 1 SelStart=0 "),
+                        QStringLiteral("\"Second\" KJV 2 SelStart=0 ")};
+  TBookMarks dialog(bookMarks, QString(), VSN, 0, kJohn3v16, 0);
+  dialog.NewBookMarkName()->setFocus();
+  dialog.NewBookMarkName()->setText(QStringLiteral("Day "));
+  int key = '1';
+  dialog.FormKeyDown(key, 0);
+  EXPECT_EQ(key, '1') << "the digit goes on to the name box";
+  EXPECT_EQ(dialog.result(), 0) << "the dialog is still open";
+  EXPECT_EQ(dialog.NewBookMarkName()->text(), QStringLiteral("Day "));
+
+  dialog.BookMarkDescriptions()->setFocus();
+  dialog.FormKeyDown(key, 0);
+  EXPECT_EQ(key, 0);
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
 // With synchronised scrolling on, the windows that follow the one a
 // bookmark opened go to its verse too.
 TEST_F(BookMarkDialog, TheSynchronisedWindowsFollowABookmarkOpened) {
