@@ -89,11 +89,8 @@ void TVL::FileNameChange() {
 }
 
 void TVL::CmdOkClick() {
-  // The history keeps the file's real name: it is what the import and the
-  // verse list editor offer next time.
   const QString name = VerseListFilePath(fileName_->currentText());
   if (name.isEmpty()) return;
-  KeyPush(name, ktUVL);
   const bool append = append_->isChecked();
   if (export_) {
     const bool user = HoldsVerses(UserVerseList);
@@ -104,8 +101,13 @@ void TVL::CmdOkClick() {
     QString title;
     if (!VLGet(name, append, &title)) return;
     if (shell_.setVerseListTitle) shell_.setVerseListTitle(title);
-    if (showAfterImport_ && shell_.viewVerseList) shell_.viewVerseList();
   }
+  // The history's newest name is the file the list was last read from or
+  // written to, which the verse list editor names and offers to save to
+  // next: a file that could not be read or written is not that file (a
+  // damaged list would be written over). It keeps the file's real name.
+  KeyPush(name, ktUVL);
+  if (!export_ && showAfterImport_ && shell_.viewVerseList) shell_.viewVerseList();
   accept();
 }
 

@@ -126,4 +126,33 @@ TEST_F(VerseListFileDialog, AnOddOrBareNameIsSavedWhereTheImportFindsItAgain) {
   }
 }
 
+// A file that could not be read or written is not recorded as the list's
+// file: the verse list editor names the newest one and saves to it next,
+// which would write over a damaged list or another program's file.
+TEST_F(VerseListFileDialog, AFileThatFailedIsNotOfferedAsTheListsFile) {
+  const QString good = FilePath(QStringLiteral("Good.Lst"));
+  ASSERT_TRUE(TestSupport::WriteAll(good, "User List\r\n\r\n# Ge 1:1\r\n"));
+  const QString damaged = FilePath(QStringLiteral("Damaged.Lst"));
+  ASSERT_TRUE(TestSupport::WriteAll(damaged,
+                                    "\x7f"
+                                    "ELF\x02\x01 binary \x01\x02\r\nnot a list\r\n"));
+  for (const QString& name : {good, damaged}) {
+    TVL load;
+    load.CreateFormInit(false, false, shell_);
+    load.FileName()->setEditText(name);
+    load.Replace()->setChecked(true);
+    load.CmdOkClick();
+  }
+  EXPECT_EQ(UserVerseList, List({1})) << "the damaged file changed nothing";
+  EXPECT_EQ(boxes_.shown.size(), 1u) << "and was reported";
+  EXPECT_EQ(KeyEntries(ktUVL).value(0), good);
+
+  TVL save;
+  save.CreateFormInit(true, false, shell_);
+  save.FileName()->setEditText(FilePath(QStringLiteral("Good.Lst/Out.Lst")));  // a file is no folder
+  save.CmdOkClick();
+  EXPECT_EQ(KeyEntries(ktUVL).value(0), good);
+  EXPECT_EQ(save.result(), 0) << "the dialog stays open to choose another name";
+}
+
 }  // namespace
