@@ -101,7 +101,9 @@ TEST_F(Journey, CloseFromTheFrameAndRestartWithTheWindowsBack) {
 }
 
 // The reader keeps John 3:16 under a name from the passage window's
-// bookmark button, reads on elsewhere and finds the bookmark again from the
+// bookmark button, and under a second name with a number in it, typed while
+// a bookmark is listed (a digit there is part of the name, not the short cut
+// to a bookmark); reads on elsewhere and finds the bookmark again from the
 // Search menu.
 TEST_F(Journey, AddABookmarkAndFindItAgain) {
   TMdiChild* passage = Begin();
@@ -110,18 +112,26 @@ TEST_F(Journey, AddABookmarkAndFindItAgain) {
   if (HasFatalFailure()) return;
   bool walked = false;
   bool listed = false;
+  bool typedWithDigits = false;
+  bool listedWithDigits = false;
   InDialog<TBookMarks>(
       [&](TBookMarks& marks) {
         (void)Retype(marks.NewBookMarkName(), QStringLiteral("Gospel"));
         (void)X11::Click(marks.CmdAdd(), marks.CmdAdd()->rect().center());
         listed = X11::WaitFor(
             [&] { return RowWith(*marks.BookMarkDescriptions(), QStringLiteral("Gospel")) >= 0; }, 5000);
+        typedWithDigits = Retype(marks.NewBookMarkName(), QStringLiteral("Day 10"));
+        if (typedWithDigits) (void)X11::Click(marks.CmdAdd(), marks.CmdAdd()->rect().center());
+        listedWithDigits = X11::WaitFor(
+            [&] { return RowWith(*marks.BookMarkDescriptions(), QStringLiteral("Day 10")) >= 0; }, 5000);
         (void)X11::Key(QStringLiteral("Escape"));
       },
       walked);
   ClickButton(passage->ToolBarButtons[TBBookmark]);
   ASSERT_TRUE(CameAndWent(walked, "the bookmarks of the bookmark button"));
   EXPECT_TRUE(listed) << "the new bookmark was not listed";
+  EXPECT_TRUE(typedWithDigits) << "a digit typed into the name did not stay in it";
+  EXPECT_TRUE(listedWithDigits) << "the bookmark named with a number was not listed";
 
   GoTo(*passage, QStringLiteral("Romans 5:1"));
   if (HasFatalFailure()) return;
