@@ -11,6 +11,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+#include "study/Vrs2Cpbd.h"
 #include "tests/shell/JourneyFixture.h"
 
 namespace {
@@ -223,6 +224,47 @@ TEST_F(Journey, CopyAVerseAndReadTheClipboard) {
       << "no reference first: " << copied.toStdString();
   EXPECT_FALSE(copied.contains(QLatin1Char('{')) || copied.contains(QLatin1Char('<')))
       << copied.toStdString();
+}
+
+// The reader copies two passages one after the other from Verses To
+// Clipboard as plain text, choosing the format with its key first: the
+// second passage is typed straight away, and another program reads each in
+// turn from the clipboard.
+TEST_F(Journey, CopyTwoPassagesOneAfterTheOther) {
+  TMdiChild* passage = Begin();
+  ASSERT_NE(passage, nullptr);
+  bool walked = false;
+  QString first;
+  QString second;
+  InDialog<TExport2ClipBoard>(
+      [&](TExport2ClipBoard& copy) {
+        const auto copied = [](const QString& words, QString& text) {
+          return X11::WaitFor(
+              [&] {
+                text = QString::fromUtf8(X11::Clipboard());
+                return text.contains(words);
+              },
+              5000);
+        };
+        (void)X11::WaitFor([&] { return copy.VerseReference()->hasFocus(); }, 5000);
+        (void)X11::Key(QStringLiteral("ctrl+a"));
+        (void)X11::TypeText(QStringLiteral("Ge 1:1-3"));
+        (void)X11::Key(QStringLiteral("alt+p"));
+        (void)X11::WaitFor([&] { return copy.CopyTextMode()->isChecked(); }, 5000);
+        (void)X11::Key(QStringLiteral("Return"));
+        (void)copied(QStringLiteral("In the beginning"), first);
+        (void)X11::TypeText(QStringLiteral("Jude 24"));
+        (void)X11::WaitFor([&] { return copy.VerseReference()->currentText() == QStringLiteral("Jude 24"); },
+                           5000);
+        (void)X11::Key(QStringLiteral("Return"));
+        (void)copied(QStringLiteral("Now unto him"), second);
+        (void)X11::Key(QStringLiteral("Escape"));
+      },
+      walked);
+  ChooseFromMenu(QStringLiteral("ExportVerses"));
+  ASSERT_TRUE(CameAndWent(walked, "Verses To Clipboard"));
+  EXPECT_TRUE(first.contains(QStringLiteral("In the beginning"))) << first.toStdString();
+  EXPECT_TRUE(second.contains(QStringLiteral("Now unto him that is able"))) << second.toStdString();
 }
 
 // The reader writes a note on John 3:16 from the passage window's Edit Note,
