@@ -104,8 +104,8 @@ TEST_F(Journey, CloseFromTheFrameAndRestartWithTheWindowsBack) {
 // The reader keeps John 3:16 under a name from the passage window's
 // bookmark button, and under a second name with a number in it, typed while
 // a bookmark is listed (a digit there is part of the name, not the short cut
-// to a bookmark); reads on elsewhere and finds the bookmark again from the
-// Search menu.
+// to a bookmark) and added with Enter; reads on elsewhere and finds the
+// bookmark again from the Search menu.
 TEST_F(Journey, AddABookmarkAndFindItAgain) {
   TMdiChild* passage = Begin();
   ASSERT_NE(passage, nullptr);
@@ -122,7 +122,7 @@ TEST_F(Journey, AddABookmarkAndFindItAgain) {
         listed = X11::WaitFor(
             [&] { return RowWith(*marks.BookMarkDescriptions(), QStringLiteral("Gospel")) >= 0; }, 5000);
         typedWithDigits = Retype(marks.NewBookMarkName(), QStringLiteral("Day 10"));
-        if (typedWithDigits) (void)X11::Click(marks.CmdAdd(), marks.CmdAdd()->rect().center());
+        if (typedWithDigits) (void)X11::Key(QStringLiteral("Return"));
         listedWithDigits = X11::WaitFor(
             [&] { return RowWith(*marks.BookMarkDescriptions(), QStringLiteral("Day 10")) >= 0; }, 5000);
         (void)X11::Key(QStringLiteral("Escape"));
