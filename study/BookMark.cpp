@@ -18,6 +18,7 @@
 namespace {
 
 constexpr uint8_t kHelpBookMarks = 12;
+constexpr int kKeyEnter = 13;
 
 }  // namespace
 
@@ -107,19 +108,20 @@ void TBookMarks::Rebuild(int selected) {
   EnableItemCommands(selected >= 0);
 }
 
-void TBookMarks::CmdAddClick() {
+bool TBookMarks::CmdAddClick() {
   name_->setText(name_->text().trimmed());
   const QString name = name_->text();
   if (name.isEmpty() || !IsValidBookMarkName(name)) {
     // A double quote would end the name early when the bookmark is read back.
     (void)ErrMsgRtn(kErrorBookMarkName, name);
-    return;
+    return false;
   }
   TBookMark mark;
   (void)BookMarkExtract(current_, mark);
   const QString text =
       BookMarkCreate(name, mark.language, mark.noteType, mark.notePtr, mark.number, mark.place);
   Rebuild(marks_.Add(text));
+  return true;
 }
 
 void TBookMarks::CmdDeleteClick() {
@@ -141,10 +143,20 @@ void TBookMarks::CmdExitClick() {
 }
 
 void TBookMarks::FormKeyDown(int& key, int shiftState) {
+  // Enter after a name typed adds the bookmark under it: leaving the dialog
+  // there threw the name away and added nothing. The focus then goes to the
+  // list, where the new bookmark is chosen, so that the next Enter leaves.
+  if (key == kKeyEnter && shiftState == 0 && focusWidget() == name_ && !name_->text().trimmed().isEmpty()) {
+    key = 0;
+    if (CmdAddClick()) list_->setFocus();
+    return;
+  }
   VBFormKeyDown(cmdExit_, cmdExit_, cmdHelp_, key, shiftState);
-  // The top-row digits go to the bookmark of that position, also while the
-  // name is typed.
-  if (shiftState == 0 && key >= '0' && key <= '9' && key - '0' < list_->count()) {
+  // The top-row digits go to the bookmark of that position, except while a
+  // name is being written: names hold digits ("Day 10", the proposed
+  // "<Job 1:3>"), and a digit typed there went to another bookmark and threw
+  // the name away.
+  if (shiftState == 0 && key >= '0' && key <= '9' && key - '0' < list_->count() && focusWidget() != name_) {
     list_->setCurrentRow(key - '0');
     key = 0;
     CmdGoToClick();

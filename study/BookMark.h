@@ -2,7 +2,9 @@
 // The bookmarks dialog: lists the bookmarks of available modules as
 // "<position>-<name>", adds the place it was opened for under a name (a
 // name kept already is replaced in its place), deletes, and goes to a
-// bookmark; the top-row digits 0 to 9 go to the bookmark of that position.
+// bookmark; the top-row digits 0 to 9 go to the bookmark of that position
+// (typed into the name box they are part of the name). Enter after a name
+// typed adds the bookmark; elsewhere Enter, like Esc, leaves.
 // Enter and Esc leave it; leaving writes the list back to the caller's
 // bookmarks, keeping those it could not list. The text routines are
 // study/BookMarkRtns.h. GUI thread only.
@@ -27,7 +29,7 @@ class TBookMarks : public TForm {
              int32_t number, int32_t selStart, QWidget* parent = nullptr);
 
   void FormKeyDown(int& key, int shiftState) override;
-  void CmdAddClick();
+  bool CmdAddClick();  // false when the name was refused
   void CmdDeleteClick();
   void CmdGoToClick();
   void CmdExitClick();

@@ -1,5 +1,6 @@
 #include "study/VerseListRtns.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
@@ -118,6 +119,12 @@ bool IsTitleLine(const QStringList& lines) {
 
 QString DefaultVerseListFileName() {
   return UDPath + QStringLiteral("Verse.Lst");
+}
+
+QString VerseListFilePath(const QString& name) {
+  const QString trimmed = name.trimmed();
+  if (trimmed.isEmpty()) return trimmed;
+  return CreateValidFileName(QDir::isRelativePath(trimmed) ? PathCombine(UDPath, trimmed) : trimmed);
 }
 
 QStringList BuildVerseList(const QString& title, const TVerseListArray& list, int32_t width) {

@@ -30,6 +30,13 @@
 // The default file and its folder.
 QString DefaultVerseListFileName();
 
+// The file a typed name stands for: a name without a folder lies in the user
+// data folder (not wherever the program happened to be started from), and
+// the characters a file name cannot hold are replaced the way the writer
+// replaces them, so that the name recorded and offered again is the file's
+// own. An empty name stays empty.
+QString VerseListFilePath(const QString& name);
+
 // The lines of the file layout above for the list. A width of 0 or less
 // means no limit. A line is never broken inside a run, so a written file
 // reads back as the same verses.

@@ -83,13 +83,14 @@ void TVL::CreateFormInit(bool exportList, bool showAfterImport, TVerseListShell 
 }
 
 void TVL::FileNameChange() {
-  if (!export_) cmdOk_->setEnabled(File_Exists(fileName_->currentText().trimmed()));
+  if (export_) return;
+  const QString name = VerseListFilePath(fileName_->currentText());
+  cmdOk_->setEnabled(!name.isEmpty() && File_Exists(name));
 }
 
 void TVL::CmdOkClick() {
-  const QString name = fileName_->currentText().trimmed();
+  const QString name = VerseListFilePath(fileName_->currentText());
   if (name.isEmpty()) return;
-  KeyPush(name, ktUVL);
   const bool append = append_->isChecked();
   if (export_) {
     const bool user = HoldsVerses(UserVerseList);
@@ -100,8 +101,13 @@ void TVL::CmdOkClick() {
     QString title;
     if (!VLGet(name, append, &title)) return;
     if (shell_.setVerseListTitle) shell_.setVerseListTitle(title);
-    if (showAfterImport_ && shell_.viewVerseList) shell_.viewVerseList();
   }
+  // The history's newest name is the file the list was last read from or
+  // written to, which the verse list editor names and offers to save to
+  // next: a file that could not be read or written is not that file (a
+  // damaged list would be written over). It keeps the file's real name.
+  KeyPush(name, ktUVL);
+  if (!export_ && showAfterImport_ && shell_.viewVerseList) shell_.viewVerseList();
   accept();
 }
 

@@ -130,7 +130,8 @@ void TExport2ClipBoard::FormInit(TNotePtr version, int32_t verse, bool append, b
   append_ = append;
   closeAfterCopy_ = closeAfterCopy;
   shell_ = std::move(shell);
-  if (!append_) (void)ClipClr();
+  // The clipboard is emptied by a copy, not by opening the dialog: what the
+  // reader had there survives a look at the dialog that ends in Exit.
   if (verse > 0) reference_->setEditText(VrsToRef(VSN, version, verse, 1));
 
   // The versions offered, the given one selected.
@@ -198,7 +199,6 @@ void TExport2ClipBoard::SelectVersion() {
 
 void TExport2ClipBoard::CmdCopyClick() {
   done_->clear();
-  if (!append_) (void)ClipClr();
   ExportRemembered().userVerseList = userList_->isChecked();
   ExportRemembered().alternateVersion = alternates_->isChecked();
   if (shell_.remember)
@@ -244,6 +244,9 @@ void TExport2ClipBoard::CmdCopyClick() {
     }
     TQtTextMetrics metrics;
     const TVerseExport result = BuildVerseExport(list, options, metrics);
+    // Emptied only now: an empty or mistyped passage leaves the clipboard as
+    // it was.
+    if (!append_) (void)ClipClr();
     PutVerseExportOnClipboard(result, options.formatted);
     limitText = VerseExportLimitText(result, options);
   }
@@ -261,7 +264,13 @@ void TExport2ClipBoard::CmdCopyClick() {
   done_->setText(VerseExportDoneText(options.formatted, pasted      ? TExportPaste::Pasted
                                                         : automatic ? TExportPaste::NoWordProcessor
                                                                     : TExportPaste::PasteOff));
-  if (shell_.editorTarget || closeAfterCopy_) accept();
+  if (shell_.editorTarget || closeAfterCopy_) {
+    accept();
+    return;
+  }
+  // The next passage is typed where the last one was, wherever the reader
+  // went to choose the format or the version.
+  reference_->setFocus();
 }
 
 void TExport2ClipBoard::CmdSetRangeClick() {

@@ -120,6 +120,9 @@ TVerseLst::TVerseLst(QWidget* parent) : TForm(parent) {
   connect(cmdHelp_, &QPushButton::clicked, this, [] { TB_Help(kHelpEditVerseList); });
   connect(txtBox_, &QComboBox::editTextChanged, this, [this] { TxtBoxChange(); });
   connect(vrsLst_, &QListWidget::currentRowChanged, this, [this] { ShowSelected(); });
+  // The row chosen for the reader when the list is shown is current already:
+  // a click on it changes nothing, yet is meant to show its verse.
+  connect(vrsLst_, &QListWidget::itemClicked, this, [this] { ShowSelected(); });
   connect(vrsLst_, &QListWidget::itemDoubleClicked, this,
           [this](QListWidgetItem* item) { txtBox_->setEditText(item->text()); });
 }
@@ -161,6 +164,8 @@ void TVerseLst::FormInit(TVerseListShell shell) {
   KeyLoadComboBox(txtBox_, ktVSN, true);
   txtBox_->setEditText(QString());
   SetOpts();
+  // The row chosen shows its verse, as every row chosen later does.
+  ShowSelectedOrNothing();
   SetFormDefaults(this);
   txtBox_->setFocus();
 }

@@ -20,6 +20,7 @@
 #include "shell/CSrv.h"
 #include "shell/FServer.h"
 #include "study/Print.h"
+#include "study/Vrs2Cpbd.h"
 #include "tests/shell/JourneyFixture.h"
 #include "tests/support/PrivateBus.h"
 
@@ -175,8 +176,10 @@ TEST_F(Journey, StartingTheProgramAgainBringsTheRunningOneBack) {
 }
 
 // The reader keeps John 3:16 under a name from the passage window's
-// bookmark button, reads on elsewhere and finds the bookmark again from the
-// Search menu.
+// bookmark button, and under a second name with a number in it, typed while
+// a bookmark is listed (a digit there is part of the name, not the short cut
+// to a bookmark) and added with Enter; reads on elsewhere and finds the
+// bookmark again from the Search menu.
 TEST_F(Journey, AddABookmarkAndFindItAgain) {
   TMdiChild* passage = Begin();
   ASSERT_NE(passage, nullptr);
@@ -184,18 +187,26 @@ TEST_F(Journey, AddABookmarkAndFindItAgain) {
   if (HasFatalFailure()) return;
   bool walked = false;
   bool listed = false;
+  bool typedWithDigits = false;
+  bool listedWithDigits = false;
   InDialog<TBookMarks>(
       [&](TBookMarks& marks) {
         (void)Retype(marks.NewBookMarkName(), QStringLiteral("Gospel"));
         (void)X11::Click(marks.CmdAdd(), marks.CmdAdd()->rect().center());
         listed = X11::WaitFor(
             [&] { return RowWith(*marks.BookMarkDescriptions(), QStringLiteral("Gospel")) >= 0; }, 5000);
+        typedWithDigits = Retype(marks.NewBookMarkName(), QStringLiteral("Day 10"));
+        if (typedWithDigits) (void)X11::Key(QStringLiteral("Return"));
+        listedWithDigits = X11::WaitFor(
+            [&] { return RowWith(*marks.BookMarkDescriptions(), QStringLiteral("Day 10")) >= 0; }, 5000);
         (void)X11::Key(QStringLiteral("Escape"));
       },
       walked);
   ClickButton(passage->ToolBarButtons[TBBookmark]);
   ASSERT_TRUE(CameAndWent(walked, "the bookmarks of the bookmark button"));
   EXPECT_TRUE(listed) << "the new bookmark was not listed";
+  EXPECT_TRUE(typedWithDigits) << "a digit typed into the name did not stay in it";
+  EXPECT_TRUE(listedWithDigits) << "the bookmark named with a number was not listed";
 
   GoTo(*passage, QStringLiteral("Romans 5:1"));
   if (HasFatalFailure()) return;
@@ -287,6 +298,47 @@ TEST_F(Journey, CopyAVerseAndReadTheClipboard) {
       << "no reference first: " << copied.toStdString();
   EXPECT_FALSE(copied.contains(QLatin1Char('{')) || copied.contains(QLatin1Char('<')))
       << copied.toStdString();
+}
+
+// The reader copies two passages one after the other from Verses To
+// Clipboard as plain text, choosing the format with its key first: the
+// second passage is typed straight away, and another program reads each in
+// turn from the clipboard.
+TEST_F(Journey, CopyTwoPassagesOneAfterTheOther) {
+  TMdiChild* passage = Begin();
+  ASSERT_NE(passage, nullptr);
+  bool walked = false;
+  QString first;
+  QString second;
+  InDialog<TExport2ClipBoard>(
+      [&](TExport2ClipBoard& copy) {
+        const auto copied = [](const QString& words, QString& text) {
+          return X11::WaitFor(
+              [&] {
+                text = QString::fromUtf8(X11::Clipboard());
+                return text.contains(words);
+              },
+              5000);
+        };
+        (void)X11::WaitFor([&] { return copy.VerseReference()->hasFocus(); }, 5000);
+        (void)X11::Key(QStringLiteral("ctrl+a"));
+        (void)X11::TypeText(QStringLiteral("Ge 1:1-3"));
+        (void)X11::Key(QStringLiteral("alt+p"));
+        (void)X11::WaitFor([&] { return copy.CopyTextMode()->isChecked(); }, 5000);
+        (void)X11::Key(QStringLiteral("Return"));
+        (void)copied(QStringLiteral("In the beginning"), first);
+        (void)X11::TypeText(QStringLiteral("Jude 24"));
+        (void)X11::WaitFor([&] { return copy.VerseReference()->currentText() == QStringLiteral("Jude 24"); },
+                           5000);
+        (void)X11::Key(QStringLiteral("Return"));
+        (void)copied(QStringLiteral("Now unto him"), second);
+        (void)X11::Key(QStringLiteral("Escape"));
+      },
+      walked);
+  ChooseFromMenu(QStringLiteral("ExportVerses"));
+  ASSERT_TRUE(CameAndWent(walked, "Verses To Clipboard"));
+  EXPECT_TRUE(first.contains(QStringLiteral("In the beginning"))) << first.toStdString();
+  EXPECT_TRUE(second.contains(QStringLiteral("Now unto him that is able"))) << second.toStdString();
 }
 
 // The reader writes a note on John 3:16 from the passage window's Edit Note,

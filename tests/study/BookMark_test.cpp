@@ -115,6 +115,59 @@ TEST_F(BookMarkDialog, NothingIsChosenUntilTheReaderPicksABookmark) {
   EXPECT_EQ(bookMarks, QStringList{first});
 }
 
+// A digit typed into the name is part of the name; elsewhere in the dialog
+// it goes to the bookmark of that position.
+TEST_F(BookMarkDialog, ADigitTypedIntoTheNameStaysInTheName) {
+  TMdiChild* window = TB_Text(nullptr, kMatthew1v1, 0, AltVersions, DisplayFlags);
+  ASSERT_NE(window, nullptr);
+  Settle(50);
+  QStringList bookMarks{QStringLiteral("\"First\" KJV 1 SelStart=0 "),
+                        QStringLiteral("\"Second\" KJV 2 SelStart=0 ")};
+  TBookMarks dialog(bookMarks, QString(), VSN, 0, kJohn3v16, 0);
+  dialog.NewBookMarkName()->setFocus();
+  dialog.NewBookMarkName()->setText(QStringLiteral("Day "));
+  int key = '1';
+  dialog.FormKeyDown(key, 0);
+  EXPECT_EQ(key, '1') << "the digit goes on to the name box";
+  EXPECT_EQ(dialog.result(), 0) << "the dialog is still open";
+  EXPECT_EQ(dialog.NewBookMarkName()->text(), QStringLiteral("Day "));
+
+  dialog.BookMarkDescriptions()->setFocus();
+  dialog.FormKeyDown(key, 0);
+  EXPECT_EQ(key, 0);
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+// Enter after a name typed adds the bookmark rather than leaving without
+// it; the next Enter leaves.
+TEST_F(BookMarkDialog, EnterAfterANameAddsTheBookmark) {
+  TMdiChild* window = TB_Text(nullptr, kMatthew1v1, 0, AltVersions, DisplayFlags);
+  ASSERT_NE(window, nullptr);
+  Settle(50);
+  QStringList bookMarks{QStringLiteral("\"First\" KJV 1 SelStart=0 ")};
+  TBookMarks dialog(bookMarks, QString(), VSN, 0, kJohn3v16, 0);
+  dialog.NewBookMarkName()->setFocus();
+  dialog.NewBookMarkName()->setText(QStringLiteral("Say \"when\""));
+  int key = 13;
+  dialog.FormKeyDown(key, 0);
+  EXPECT_EQ(boxes.shown.size(), 1u) << "a refused name is told";
+  EXPECT_EQ(dialog.result(), 0);
+
+  dialog.NewBookMarkName()->setText(QStringLiteral("Obadiah end"));
+  key = 13;
+  dialog.FormKeyDown(key, 0);
+  EXPECT_EQ(key, 0);
+  EXPECT_EQ(dialog.result(), 0) << "the dialog is still open";
+  EXPECT_EQ(Items(dialog.BookMarkDescriptions()),
+            (QStringList{QStringLiteral("0-First"), QStringLiteral("1-Obadiah end")}));
+  EXPECT_EQ(dialog.focusWidget(), dialog.BookMarkDescriptions());
+
+  key = 13;
+  dialog.FormKeyDown(key, 0);
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(bookMarks.size(), 2);
+}
+
 // With synchronised scrolling on, the windows that follow the one a
 // bookmark opened go to its verse too.
 TEST_F(BookMarkDialog, TheSynchronisedWindowsFollowABookmarkOpened) {

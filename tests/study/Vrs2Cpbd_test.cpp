@@ -111,6 +111,29 @@ TEST_F(VersesToClipboard, TheUserListIsCopiedOnceAndACutIsTold) {
   EXPECT_TRUE(clipboard_.text.contains(QStringLiteral("(Ge 1:1-10:1 KJV)")));
 }
 
+// What the reader had on the clipboard goes only when verses take its
+// place: not on opening the dialog, nor on a Copy with no passage typed
+// (after a copy the focus may be on the format buttons, where a passage typed
+// goes nowhere). After a copy the reference box has the focus again.
+TEST_F(VersesToClipboard, TheClipboardIsKeptUntilVersesReplaceIt) {
+  clipboard_.text = QStringLiteral("the reader's own text");
+  TExport2ClipBoard dialog;
+  dialog.FormInit(DefaultVersion, 1, false, false, Shell());
+  EXPECT_EQ(clipboard_.text, QStringLiteral("the reader's own text"));
+  dialog.VerseReference()->setEditText(QString());
+  dialog.CmdCopyClick();
+  EXPECT_EQ(clipboard_.text, QStringLiteral("the reader's own text"));
+  EXPECT_TRUE(boxes_.shown.empty());
+
+  dialog.CopyTextMode()->setFocus();
+  dialog.VerseReference()->setEditText(QStringLiteral("Ge 1:1"));
+  dialog.CmdCopyClick();
+  EXPECT_TRUE(clipboard_.text.startsWith(QStringLiteral("\u201CIn the beginning")))
+      << clipboard_.text.toStdString();
+  const QWidget* focus = dialog.focusWidget();
+  EXPECT_TRUE(focus == dialog.VerseReference() || focus == dialog.VerseReference()->lineEdit());
+}
+
 // The dialog stays open after a copy; it says where the verses went, most
 // of all when no word processor took them.
 TEST_F(VersesToClipboard, SaysWhereTheCopyWent) {

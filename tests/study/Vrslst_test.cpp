@@ -59,6 +59,22 @@ class VerseListEditor : public StudyKjv {
   TVerseListArray savedCurrent_;
 };
 
+// The row chosen when the editor opens shows its verse, and a click on it
+// (it is current already) shows it again after the pane showed another.
+TEST_F(VerseListEditor, TheRowChosenOnOpeningShowsItsVerse) {
+  UserVerseList = List({kEx1v1, 1});
+  TVerseLst dialog;
+  dialog.FormInit(shell_);
+  EXPECT_EQ(dialog.VrsLst()->currentRow(), 0);
+  EXPECT_TRUE(dialog.VrsTxt()->toPlainText().startsWith(QStringLiteral("Ex 1:1 Now these")))
+      << dialog.VrsTxt()->toPlainText().toStdString();
+  dialog.CmdContextClick();
+  EXPECT_FALSE(dialog.VrsTxt()->toPlainText().startsWith(QStringLiteral("Ex 1:1 Now these")));
+  Q_EMIT dialog.VrsLst()->itemClicked(dialog.VrsLst()->item(0));
+  EXPECT_TRUE(dialog.VrsTxt()->toPlainText().startsWith(QStringLiteral("Ex 1:1 Now these")))
+      << dialog.VrsTxt()->toPlainText().toStdString();
+}
+
 TEST_F(VerseListEditor, AddInsertChangeDeleteAndSort) {
   TVerseLst dialog;
   dialog.FormInit(shell_);
