@@ -576,6 +576,13 @@ bool TBasicEditor::SaveLines(QStringList lines) {
       UnLoadDictionary(abbreviation, WorkSpace.NoteNumber);
       (void)ConvertToInternalDictionary(lines, abbreviation);
     }
+  } else if (!lines.isEmpty() && IsIndex(lines[0])) {
+    // A library's outline was built from the note as it was: the next look
+    // builds it from what is saved now.
+    if (WorkSpace.IsFile)
+      UnloadDictionaries();
+    else
+      UnLoadDictionary(ModuleAbbreviation(WorkSpace.NoteType, WorkSpace.Module), WorkSpace.NoteNumber);
   }
   (void)ConvertTablesToInternalFormat(lines);
   if (WorkSpace.IsFile) {

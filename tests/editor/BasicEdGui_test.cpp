@@ -41,6 +41,7 @@
 #include "editor/EditCheck.h"
 #include "editor/MBCntrl.h"
 #include "editor/MBCntrlGui.h"
+#include "modules/DictCtl.h"
 #include "modules/NoteFiles.h"
 #include "platform/Boxes.h"
 #include "platform/SystemErrors.h"
@@ -367,6 +368,24 @@ TEST_F(BasicEditorTest, ANoteThatCannotBeWrittenIsToldOnceWithItsFileAndTheReaso
   EXPECT_EQ(onDisk, QStringList{QStringLiteral("Grace")});
 
   ExpectClosingAsksAndSaves(editor);
+}
+
+// A library note saved from the editor: the outline the library tree built
+// from it goes, so that the tree shows the works as saved; another note's
+// outline stays.
+TEST_F(BasicEditorTest, SavingALibraryNoteDropsItsOutline) {
+  QStringList note = {QStringLiteral("$Library"), QStringLiteral(" Old heading")};
+  ASSERT_TRUE(NoteTextWrite(TPC, 0, 7, note, QString(), false, true));
+  const QStringList outline = {QStringLiteral("Topics\x1f")};
+  LibraryOutlines()[BuildKey(QStringLiteral("Topics"), 7)] = outline;
+  LibraryOutlines()[BuildKey(QStringLiteral("Topics"), 8)] = outline;
+  TBasicEditor* editor = BasicEditorFormInit(nullptr, TPC, 0, 7, QString(), QString(), 0, 0, rmNone);
+  ASSERT_NE(editor, nullptr);
+  editor->MwpBox->appendPlainText(QStringLiteral(" New heading"));
+  ASSERT_TRUE(editor->TBSaveClick());
+  EXPECT_FALSE(LibraryOutlines().contains(BuildKey(QStringLiteral("Topics"), 7)));
+  EXPECT_TRUE(LibraryOutlines().contains(BuildKey(QStringLiteral("Topics"), 8)));
+  UnloadDictionaries();
 }
 
 // A save that must first write another note file the buffer holds, and
