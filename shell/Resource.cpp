@@ -1,6 +1,7 @@
 #include "shell/Resource.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -386,15 +387,23 @@ void TResources::ActivateResourcePanel() {
   ResourcesTurnOnOff();
 }
 
-void TResources::SelectLibraryPage() {
+void TResources::SelectLibraryPage(bool giveKeys) {
   ActivateResourcePanel();
   pages_->setCurrentWidget(libraryPage_);
-  pages_->setFocus();
+  FocusPages(giveKeys);
 }
 
-void TResources::SelectFavouritesPage() {
+void TResources::SelectFavouritesPage(bool giveKeys) {
   ActivateResourcePanel();
   pages_->setCurrentWidget(favouritesPage_);
+  FocusPages(giveKeys);
+}
+
+void TResources::FocusPages(bool giveKeys) {
+  // The command comes from a text window as often as not, a window of its
+  // own: the focus set here reaches the panel only once the main window is
+  // the active one.
+  if (giveKeys && QApplication::activeModalWidget() == nullptr) main_.activateWindow();
   pages_->setFocus();
 }
 

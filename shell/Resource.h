@@ -56,9 +56,11 @@ class TResources : public TPanel {
   void ApplySavedWidth(int width);
   // Shows every page again and refreshes the text windows.
   void ResourcesRefresh();
-  // Selects a page, showing the panel first when needed.
-  void SelectLibraryPage();
-  void SelectFavouritesPage();
+  // Selects a page, showing the panel first when needed; `giveKeys` (the
+  // Library commands) also makes the main window the active one, so that
+  // the keys go to the panel from whichever window the command came.
+  void SelectLibraryPage(bool giveKeys = false);
+  void SelectFavouritesPage(bool giveKeys = false);
 
   // For tests and pictures.
   QTabWidget* PageControl() const { return pages_; }
@@ -94,6 +96,7 @@ class TResources : public TPanel {
   // The shown page's own showing: the library listed again, or the
   // Favourites page filled from the catalogue.
   void ShowCurrentPage();
+  void FocusPages(bool giveKeys);
   void ShowFavourites(TFavouritesKind kind);
   // Fills the page from the catalogue, unasked.
   void FillFavourites(TFavouritesKind kind);

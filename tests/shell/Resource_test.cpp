@@ -697,6 +697,26 @@ TEST_F(QuickStudyTest, SpaceAndEnterInAFavouritesListFollowThePagesRulesAndKeepT
   EXPECT_FALSE(Panel().Update(fkParallel)->isEnabled());
 }
 
+// The Library commands come from a text window as often as not, a window
+// of its own: the keys go with them to the panel, so that Tab and the
+// arrows work in it at once.
+TEST_F(QuickStudyTest, TheLibraryCommandsGiveThePanelTheKeysFromAnotherWindow) {
+  for (const char* command : {"LibrarySelectionPreferences", "LibraryIndicies"}) {
+    QWidget other;
+    other.setGeometry(600, 200, 200, 100);
+    other.show();
+    other.activateWindow();
+    Settle();
+    ASSERT_EQ(QApplication::activeWindow(), &other) << command;
+    Platform::RecordingBoxes boxes;  // no library installed: the library command says so
+    Platform::ScopedBoxSeam seam(&boxes);
+    main_->RunCommand(QLatin1String(command));
+    Settle();
+    EXPECT_EQ(QApplication::activeWindow(), main_) << command;
+    EXPECT_TRUE(Panel().PageControl()->hasFocus()) << command;
+  }
+}
+
 // A caller that holds a catalogue entry still holds it after the panel has
 // listed the libraries and saved a Favourites page (the list used to end the
 // access, a save to leave it on the page's default).
