@@ -160,6 +160,12 @@ void TResources::BuildLibraryPage() {
   outer->setContentsMargins(0, 0, 0, 0);
   outer->addWidget(area);
   pages_->addTab(libraryPage_, QStringLiteral("Library"));
+  // Tab from the page's tab goes into the tree first, as on the Favourites
+  // pages it goes into the list: the small buttons come last, so that a
+  // reader on the way in does not land on the one that closes the panel.
+  QWidget::setTabOrder(libraryView_.tree, help_);
+  QWidget::setTabOrder(help_, close_);
+  QWidget::setTabOrder(close_, expand_);
 
   connect(close_, &QToolButton::clicked, this, [this] { ResourcesTurnOnOff(); });
   connect(expand_, &QToolButton::clicked, this, [this] { ResourceExpandContract(); });

@@ -715,6 +715,12 @@ TEST_F(QuickStudyTest, TheLibraryCommandsGiveThePanelTheKeysFromAnotherWindow) {
     EXPECT_EQ(QApplication::activeWindow(), main_) << command;
     EXPECT_TRUE(Panel().PageControl()->hasFocus()) << command;
   }
+  // Tab goes from the Library page's tab into the tree, not to the button
+  // that closes the panel.
+  QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+  QApplication::sendEvent(QApplication::focusWidget(), &tab);
+  EXPECT_TRUE(Panel().LibraryItems()->hasFocus())
+      << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
 }
 
 // A caller that holds a catalogue entry still holds it after the panel has
