@@ -4,9 +4,8 @@
 // viewer and from the library, a Hebrew word in the lexicon, a note read
 // back, a search's hits as a verse list in a file, the commentary in step
 // with the Bible, projector mode and back, and the books that get a tab
-// chosen by keyboard. Each starts the workstation
-// on its own copy of the bundled content; a message box the task does not
-// ask for fails it.
+// chosen by keyboard. Each starts the workstation on its own copy of the
+// bundled content; a message box the task does not ask for fails it.
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTabBar>
