@@ -76,7 +76,13 @@ bool ShowLibraryForModule(uint8_t /*kind*/, int32_t module, int32_t note, TLibra
   auto cached = LibraryOutlines().find(key);
   if (cached == LibraryOutlines().end()) {
     const QStringList outline = ReadOutline(module, note, abbreviation);
-    if (outline.isEmpty()) return false;
+    if (outline.isEmpty()) {
+      // Nothing shows for a library whose outline cannot be read: the tree
+      // must not go on showing the library before, whose links would then
+      // be followed as this one's.
+      view.tree->clear();
+      return false;
+    }
     cached = LibraryOutlines().emplace(key, outline).first;
   }
   const QStringList& outline = cached->second;

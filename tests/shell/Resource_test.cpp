@@ -99,6 +99,7 @@ class QuickStudyTest : public CatalogueTest {
     BibleCtl->EndAccess();
     const std::optional<TNoteModule> module = FindNoteModule(abbreviation);
     ASSERT_TRUE(module);
+    if (outline.isEmpty()) return;  // a library whose index note is missing
     ASSERT_TRUE(NoteTextWrite(TPC, module->notePtr, 0, outline, QString(), false, true));
     QStringList work = {QStringLiteral("A work of the library.")};
     ASSERT_TRUE(NoteTextWrite(TPC, module->notePtr, 1, work, QString(), false, true));
@@ -283,6 +284,30 @@ TEST_F(QuickStudyTest, ALibraryNoteSavedAgainShowsAsSavedWhenThePanelComesBack) 
   Settle();
   EXPECT_TRUE(tree->findItems(QStringLiteral("Old heading"), Qt::MatchRecursive).isEmpty());
   EXPECT_EQ(tree->findItems(QStringLiteral("New heading"), Qt::MatchRecursive).size(), 1);
+}
+
+// A library whose index note cannot be read shows nothing: the outline of
+// the library shown before goes, so that none of its links is followed in
+// the other library's name.
+TEST_F(QuickStudyTest, ALibraryWhoseIndexCannotBeReadLeavesNoOtherLibraryShown) {
+  AddLibrary(QStringLiteral("MyLib"), {QStringLiteral("$Library"), QStringLiteral(" Commentaries"),
+                                       QStringLiteral("   Introduction \\\\==> MyLib 1\\\\")});
+  AddLibrary(QStringLiteral("NoIndex"), {});
+  QListWidget libraries;
+  QTreeWidget tree;
+  TLibraryView view{&libraries, &tree, -1};
+  const std::optional<TNoteModule> shown = FindNoteModule(QStringLiteral("MyLib"));
+  const std::optional<TNoteModule> missing = FindNoteModule(QStringLiteral("NoIndex"));
+  ASSERT_TRUE(shown && missing);
+  uint8_t kind = TPC;
+  int32_t module = shown->notePtr;
+  int32_t note = 0;
+  ASSERT_TRUE(ShowLibrary(kind, module, note, view));
+  ASSERT_GT(tree.topLevelItemCount(), 0);
+
+  module = missing->notePtr;
+  EXPECT_FALSE(ShowLibrary(kind, module, note, view));
+  EXPECT_EQ(tree.topLevelItemCount(), 0);
 }
 
 // A double click, as the mouse gives it (press, release, double-click press,
