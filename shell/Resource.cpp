@@ -549,18 +549,21 @@ void TResources::ListClicked(int row) {
 }
 
 bool TResources::ListKey(TFavouritesKind kind, const QKeyEvent& key) {
-  if (kind != current_.kind || key.modifiers() != Qt::NoModifier) return false;
+  if (kind != current_.kind) return false;
   const int row = pageWidgets_[kind].list->currentRow();
   if (row < 0 || row >= static_cast<int>(current_.entries.size())) return false;
   switch (key.key()) {
     case Qt::Key_Space:
+    case Qt::Key_Select:
       // The tick of the entry the keyboard is on, under the rules a click on
-      // its box follows (the default keeps its tick).
+      // its box follows (the default keeps its tick). With Shift or Ctrl
+      // too: the list would otherwise change the tick past those rules.
       FavouriteTicked(current_, row, !current_.entries[static_cast<size_t>(row)].ticked, DefaultVersion);
       break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
       // What a click on the entry's text does: it becomes the default.
+      if ((key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
       FavouriteClicked(current_, row);
       break;
     default:

@@ -691,6 +691,9 @@ TEST_F(QuickStudyTest, SpaceAndEnterInAFavouritesListFollowThePagesRulesAndKeepT
   list->setCurrentRow(0);
   press(Qt::Key_Space);
   EXPECT_EQ(list->item(0)->checkState(), Qt::Checked) << "the default keeps its tick";
+  QKeyEvent shiftSpace(QEvent::KeyPress, Qt::Key_Space, Qt::ShiftModifier, QStringLiteral(" "));
+  QApplication::sendEvent(list, &shiftSpace);
+  EXPECT_EQ(list->item(0)->checkState(), Qt::Checked) << "with Shift too";
 
   list->setCurrentRow(1);
   press(Qt::Key_Return);
