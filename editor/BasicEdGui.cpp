@@ -567,22 +567,18 @@ bool TBasicEditor::KeepsTextAsWritten() const {
 bool TBasicEditor::SaveLines(QStringList lines) {
   if (!KeepsTextAsWritten()) lines = ExtendedAnsiToUnicode(lines);
   FormatDeleteExtraneousBlankLines(lines);
-  if (!lines.isEmpty() && IsDictionary(lines[0])) {
-    if (WorkSpace.IsFile) {
-      (void)ConvertToInternalDictionary(lines, QString());
-      UnloadDictionaries();
-    } else {
-      const QString abbreviation = ModuleAbbreviation(WorkSpace.NoteType, WorkSpace.Module);
-      UnLoadDictionary(abbreviation, WorkSpace.NoteNumber);
-      (void)ConvertToInternalDictionary(lines, abbreviation);
-    }
-  } else if (!lines.isEmpty() && IsIndex(lines[0])) {
-    // A library's outline was built from the note as it was: the next look
-    // builds it from what is saved now.
-    if (WorkSpace.IsFile)
-      UnloadDictionaries();
-    else
-      UnLoadDictionary(ModuleAbbreviation(WorkSpace.NoteType, WorkSpace.Module), WorkSpace.NoteNumber);
+  const bool dictionary = !lines.isEmpty() && IsDictionary(lines[0]);
+  if (WorkSpace.IsFile) {
+    if (dictionary) (void)ConvertToInternalDictionary(lines, QString());
+    if (!lines.isEmpty() && IsIndex(lines[0])) UnloadDictionaries();
+  } else {
+    // Whatever was loaded from the note as it was, a dictionary's index or a
+    // library's outline, is read again from what is saved now. Not only
+    // for a note with an index header: the system library's outline notes
+    // have none, and a header the edit took away leaves a stale index too.
+    const QString abbreviation = ModuleAbbreviation(WorkSpace.NoteType, WorkSpace.Module);
+    UnLoadDictionary(abbreviation, WorkSpace.NoteNumber);
+    if (dictionary) (void)ConvertToInternalDictionary(lines, abbreviation);
   }
   (void)ConvertTablesToInternalFormat(lines);
   if (WorkSpace.IsFile) {

@@ -371,21 +371,26 @@ TEST_F(BasicEditorTest, ANoteThatCannotBeWrittenIsToldOnceWithItsFileAndTheReaso
 }
 
 // A library note saved from the editor: the outline the library tree built
-// from it goes, so that the tree shows the works as saved; another note's
-// outline stays.
+// from it goes, so that the tree shows the works as saved, with an index
+// header or without (the system library's outline notes have none); another
+// note's outline stays.
 TEST_F(BasicEditorTest, SavingALibraryNoteDropsItsOutline) {
-  QStringList note = {QStringLiteral("$Library"), QStringLiteral(" Old heading")};
-  ASSERT_TRUE(NoteTextWrite(TPC, 0, 7, note, QString(), false, true));
-  const QStringList outline = {QStringLiteral("Topics\x1f")};
-  LibraryOutlines()[BuildKey(QStringLiteral("Topics"), 7)] = outline;
-  LibraryOutlines()[BuildKey(QStringLiteral("Topics"), 8)] = outline;
-  TBasicEditor* editor = BasicEditorFormInit(nullptr, TPC, 0, 7, QString(), QString(), 0, 0, rmNone);
-  ASSERT_NE(editor, nullptr);
-  editor->MwpBox->appendPlainText(QStringLiteral(" New heading"));
-  ASSERT_TRUE(editor->TBSaveClick());
-  EXPECT_FALSE(LibraryOutlines().contains(BuildKey(QStringLiteral("Topics"), 7)));
-  EXPECT_TRUE(LibraryOutlines().contains(BuildKey(QStringLiteral("Topics"), 8)));
-  UnloadDictionaries();
+  for (const QString& first : {QStringLiteral("$Library"), QStringLiteral("Lumvera Bible Library")}) {
+    QStringList note = {first, QStringLiteral(" Old heading")};
+    ASSERT_TRUE(NoteTextWrite(TPC, 0, 7, note, QString(), false, true));
+    const QStringList outline = {QStringLiteral("Topics\x1f")};
+    LibraryOutlines()[BuildKey(QStringLiteral("Topics"), 7)] = outline;
+    LibraryOutlines()[BuildKey(QStringLiteral("Topics"), 8)] = outline;
+    TBasicEditor* editor = BasicEditorFormInit(nullptr, TPC, 0, 7, QString(), QString(), 0, 0, rmNone);
+    ASSERT_NE(editor, nullptr);
+    editor->MwpBox->appendPlainText(QStringLiteral(" New heading"));
+    ASSERT_TRUE(editor->TBSaveClick());
+    EXPECT_FALSE(LibraryOutlines().contains(BuildKey(QStringLiteral("Topics"), 7))) << first.toStdString();
+    EXPECT_TRUE(LibraryOutlines().contains(BuildKey(QStringLiteral("Topics"), 8)));
+    ASSERT_TRUE(CloseAllBasicEditors());
+    Settle();
+    UnloadDictionaries();
+  }
 }
 
 // A save that must first write another note file the buffer holds, and
