@@ -400,10 +400,10 @@ void TBasicEditor::FormInit(QWidget* callerForm, uint8_t noteType, int32_t modul
   ReturnMode = returnMode;
 
   if (returnMode == rmDictionary) {
-    if (TMdiLink* main = MdiForm(); main != nullptr && main->viewDictionaryForm != nullptr) {
+    // The viewer closes but is kept, with its look-ups: closing the editor
+    // brings it back with the one the edit was made from.
+    if (TMdiLink* main = MdiForm(); main != nullptr && main->viewDictionaryForm != nullptr)
       main->viewDictionaryForm->close();
-      main->viewDictionaryForm = nullptr;
-    }
   } else if (returnMode == rmBookkeeping) {
     if (TMdiLink* main = MdiForm()) main->FDialogResultText = findText;
   }
@@ -844,7 +844,10 @@ void TBasicEditor::closeEvent(QCloseEvent* event) {
           if (BibleCtl->FindModuleType(WorkSpace.NoteType, WorkSpace.Module))
             (void)UpdateDictionaryAndLibrary();
         }
-        (void)SysPostMessage(main->messageWindow, CM_ExecuteDictionaryMsg, 0, 0);
+        // The viewer comes back with the look-up the edit was made from, as
+        // after a note opened from it: a library edited in library mode
+        // comes back as that library, not as the default dictionary.
+        ReturnToDictionary(nullptr);
         break;
       case rmBookkeeping:
         // A check may have opened several files; the dialog, modal again,

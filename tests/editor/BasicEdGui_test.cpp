@@ -981,6 +981,32 @@ TEST_F(BasicEditorTest, ClosingReturnsToTheDialogThatOpenedTheEditor) {
   EXPECT_TRUE(recorder.received.empty());
 }
 
+// An index or library edited from the dictionary viewer: the viewer gives
+// way but is kept, and closing the editor hands back to its own return,
+// which brings it back with the look-up the edit came from (a library as
+// that library), instead of asking for the viewer afresh, which showed the
+// default dictionary.
+TEST_F(BasicEditorTest, ClosingAnIndexEditedFromTheViewerBringsTheViewersLookUpBack) {
+  int returns = 0;
+  SetReturnToDictionary([&returns](TMdiChild*) { ++returns; });
+  QStringList note = {QStringLiteral("$Library"), QStringLiteral(" Heading")};
+  ASSERT_TRUE(NoteTextWrite(TPC, 0, 7, note, QString(), false, true));
+  recorder.received.clear();
+  QDialog viewer;
+  viewer.show();
+  link.viewDictionaryForm = &viewer;
+  TBasicEditor* editor = BasicEditorFormInit(nullptr, TPC, 0, 7, QString(), QString(), 0, 0, rmDictionary);
+  ASSERT_NE(editor, nullptr);
+  EXPECT_FALSE(viewer.isVisible()) << "the viewer gives way to the editor";
+  EXPECT_EQ(link.viewDictionaryForm, &viewer) << "and is kept with its look-ups";
+  EXPECT_TRUE(editor->close());
+  Settle();
+  EXPECT_EQ(returns, 1);
+  EXPECT_FALSE(Received(CM_ExecuteDictionaryMsg)) << "the viewer asked for afresh";
+  link.viewDictionaryForm = nullptr;
+  SetReturnToDictionary({});
+}
+
 // A check that opened the books and a statement gets its dialog back once
 // both are closed: not while the other editor still waits behind it.
 TEST_F(BasicEditorTest, TheBookkeepingDialogComesBackWhenItsLastEditorCloses) {

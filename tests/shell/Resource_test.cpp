@@ -433,6 +433,32 @@ TEST_F(QuickStudyTest, TheOlderLibraryCommandShowsTheLibrariesInTheDictionaryVie
   EXPECT_TRUE(shown);
 }
 
+// A library edited from the viewer in library mode: once the editor has
+// closed, the viewer's return brings back the library it showed.
+TEST_F(QuickStudyTest, TheViewersReturnAfterAnEditBringsTheLibraryBack) {
+  const LibraryRoutinesInstalled routines;
+  InstallDictionaryReturn();
+  AddLibrary(QStringLiteral("TwoLib"), {QStringLiteral("$Library"), QStringLiteral(" Sermons"),
+                                        QStringLiteral("   First \\\\==> TwoLib 1\\\\")});
+  const std::optional<TNoteModule> two = FindNoteModule(QStringLiteral("TwoLib"));
+  ASSERT_TRUE(two);
+  TestSupport::WhenModal([](QWidget* modal) { modal->close(); });
+  ViewDictionary(TPC, two->notePtr, -1, true);
+  bool back = false;
+  TestSupport::WhenModal([&](QWidget* modal) {
+    auto* viewer = dynamic_cast<TViewDictionary*>(modal);
+    ASSERT_NE(viewer, nullptr);
+    back = true;
+    EXPECT_TRUE(viewer->LibraryMode());
+    EXPECT_EQ(viewer->windowTitle(), QStringLiteral("TwoLib - TwoLib Library"));
+    viewer->reject();
+  });
+  ReturnToDictionary(nullptr);
+  Settle();
+  EXPECT_TRUE(back);
+  SetReturnToDictionary({});
+}
+
 // A library's titles may name documents: only an existing document of the
 // library's own folder or of the program's opens, and only after asking;
 // one elsewhere, or a program, is refused.
