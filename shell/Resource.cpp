@@ -233,6 +233,12 @@ void TResources::BuildFavouritesPages() {
     favourites_->addTab(page.page, QLatin1String(names.page));
 
     page.list->installEventFilter(this);
+    // The selected entry is the default module: the arrows move the
+    // keyboard through the list, but the highlight stays on the default, or
+    // the page would show an entry as the default that Update does not save.
+    connect(page.list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this, kind] {
+      if (!showing_ && kind == current_.kind) KeepDefaultSelected();
+    });
     connect(page.list, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { ListClicked(item->listWidget()->row(item)); });
     connect(page.list, &QWidget::customContextMenuRequested, this,
@@ -546,6 +552,19 @@ void TResources::ListClicked(int row) {
     FavouriteClicked(current_, row);
   }
   ShowList(row);
+}
+
+void TResources::KeepDefaultSelected() {
+  TCheckListBox* list = pageWidgets_[current_.kind].list;
+  QItemSelectionModel* selection = list->selectionModel();
+  const bool hasDefault = current_.defaultEntry >= 0 && current_.defaultEntry < list->count();
+  const QModelIndexList selected = selection->selectedIndexes();
+  if (hasDefault && selected.size() == 1 && selected.front().row() == current_.defaultEntry) return;
+  if (!hasDefault && selected.isEmpty()) return;
+  if (hasDefault)
+    selection->select(list->model()->index(current_.defaultEntry, 0), QItemSelectionModel::ClearAndSelect);
+  else
+    selection->clearSelection();
 }
 
 bool TResources::ListKey(TFavouritesKind kind, const QKeyEvent& key) {

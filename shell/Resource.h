@@ -105,6 +105,8 @@ class TResources : public TPanel {
   void ShowList(int focusRow = -1);
   void ListClicked(int row);
   bool ListKey(TFavouritesKind kind, const QKeyEvent& key);
+  // The highlight on the default entry alone, wherever the keyboard is.
+  void KeepDefaultSelected();
   // Unsaved ticks: query 320; Yes saves them, any other answer shows the
   // page as saved.
   void AskToSaveFavourites(bool offerNewDesktop = true);

@@ -704,7 +704,12 @@ TEST_F(QuickStudyTest, SpaceAndEnterInAFavouritesListFollowThePagesRulesAndKeepT
     Settle();
   };
 
-  list->setCurrentRow(1);
+  // Down moves the keyboard, not the highlight of the default.
+  list->setCurrentRow(0);
+  press(Qt::Key_Down);
+  EXPECT_EQ(list->currentRow(), 1);
+  EXPECT_TRUE(list->item(0)->isSelected());
+  EXPECT_FALSE(list->item(1)->isSelected());
   press(Qt::Key_Space);
   EXPECT_EQ(list->item(1)->checkState(), Qt::Checked);
   EXPECT_TRUE(Panel().Update(fkBibles)->isEnabled());
