@@ -436,10 +436,10 @@ void TBasicEditor::FormInit(QWidget* callerForm, uint8_t noteType, int32_t modul
   ReturnMode = returnMode;
 
   if (returnMode == rmDictionary) {
-    if (TMdiLink* main = MdiForm(); main != nullptr && main->viewDictionaryForm != nullptr) {
+    // The viewer closes but is kept, with its look-ups: closing the editor
+    // brings it back with the one the edit was made from.
+    if (TMdiLink* main = MdiForm(); main != nullptr && main->viewDictionaryForm != nullptr)
       main->viewDictionaryForm->close();
-      main->viewDictionaryForm = nullptr;
-    }
   } else if (returnMode == rmBookkeeping) {
     if (TMdiLink* main = MdiForm()) main->FDialogResultText = findText;
   }
@@ -603,15 +603,18 @@ bool TBasicEditor::KeepsTextAsWritten() const {
 bool TBasicEditor::SaveLines(QStringList lines) {
   if (!KeepsTextAsWritten()) lines = ExtendedAnsiToUnicode(lines);
   FormatDeleteExtraneousBlankLines(lines);
-  if (!lines.isEmpty() && IsDictionary(lines[0])) {
-    if (WorkSpace.IsFile) {
-      (void)ConvertToInternalDictionary(lines, QString());
-      UnloadDictionaries();
-    } else {
-      const QString abbreviation = ModuleAbbreviation(WorkSpace.NoteType, WorkSpace.Module);
-      UnLoadDictionary(abbreviation, WorkSpace.NoteNumber);
-      (void)ConvertToInternalDictionary(lines, abbreviation);
-    }
+  const bool dictionary = !lines.isEmpty() && IsDictionary(lines[0]);
+  if (WorkSpace.IsFile) {
+    if (dictionary) (void)ConvertToInternalDictionary(lines, QString());
+    if (!lines.isEmpty() && IsIndex(lines[0])) UnloadDictionaries();
+  } else {
+    // Whatever was loaded from the note as it was, a dictionary's index or a
+    // library's outline, is read again from what is saved now. Not only
+    // for a note with an index header: the system library's outline notes
+    // have none, and a header the edit took away leaves a stale index too.
+    const QString abbreviation = ModuleAbbreviation(WorkSpace.NoteType, WorkSpace.Module);
+    UnLoadDictionary(abbreviation, WorkSpace.NoteNumber);
+    if (dictionary) (void)ConvertToInternalDictionary(lines, abbreviation);
   }
   (void)ConvertTablesToInternalFormat(lines);
   if (WorkSpace.IsFile) {
@@ -881,7 +884,10 @@ void TBasicEditor::closeEvent(QCloseEvent* event) {
           if (BibleCtl->FindModuleType(WorkSpace.NoteType, WorkSpace.Module))
             (void)UpdateDictionaryAndLibrary();
         }
-        (void)SysPostMessage(main->messageWindow, CM_ExecuteDictionaryMsg, 0, 0);
+        // The viewer comes back with the look-up the edit was made from, as
+        // after a note opened from it: a library edited in library mode
+        // comes back as that library, not as the default dictionary.
+        ReturnToDictionary(nullptr);
         break;
       case rmBookkeeping:
         // A check may have opened several files; the dialog, modal again,

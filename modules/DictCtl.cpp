@@ -367,8 +367,14 @@ int LoadDictionary(const QString& abbreviation, int32_t noteNumber, const QStrin
   return static_cast<int>(loaded.size()) - 1;
 }
 
+std::map<QString, QStringList>& LibraryOutlines() {
+  static std::map<QString, QStringList> outlines;
+  return outlines;
+}
+
 void UnloadDictionaries() {
   LoadedDictionaries().clear();
+  LibraryOutlines().clear();
 }
 
 void UnLoadDictionary(const QString& abbreviation, int32_t noteNumber) {
@@ -376,6 +382,7 @@ void UnLoadDictionary(const QString& abbreviation, int32_t noteNumber) {
   const std::optional<TNoteModule> module = FindNoteModule(abbreviation);
   const QString key = BuildKey(module ? module->abbreviation : abbreviation, noteNumber);
   std::erase_if(loaded, [&key](const TLoadedDictionary& entry) { return entry.key.startsWith(key); });
+  std::erase_if(LibraryOutlines(), [&key](const auto& outline) { return outline.first.startsWith(key); });
 }
 
 bool GetDictionaryItem(const QString& key, THT& item) {

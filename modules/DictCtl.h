@@ -18,6 +18,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include "core/QelTypes.h"
@@ -74,8 +75,15 @@ std::vector<TLoadedDictionary>& LoadedDictionaries();
 // entries of modules that are not installed are dropped.
 int LoadDictionary(const QString& abbreviation, int32_t noteNumber, const QString& unused, bool findOnly,
                    bool checkModules);
+// Unloading an index also drops the library outline built from it.
 void UnloadDictionaries();
 void UnLoadDictionary(const QString& abbreviation, int32_t noteNumber);
+
+// The outlines the library trees built from library index notes
+// (shell/LibCtl.h), under the index's BuildKey. They live with the loaded
+// indexes: an edited, sorted or rebuilt index takes its outline with it, so
+// that the next look reads the note again.
+std::map<QString, QStringList>& LibraryOutlines();
 
 // Splits the item's number (an entry number) into its slot and note number:
 // the item's number becomes the note number; for a slot above 0 the item's

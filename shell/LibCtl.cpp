@@ -2,7 +2,6 @@
 
 #include <QListWidget>
 #include <QTreeWidget>
-#include <map>
 
 #include "core/StartupStatus.h"
 #include "modules/BibleCtl.h"
@@ -23,11 +22,6 @@ constexpr int kModuleRole = kLibraryModuleRole;
 constexpr int kNoteRole = kLibraryNoteRole;
 // A tree item's data: its line of the outline.
 constexpr int kLineRole = Qt::UserRole;
-
-std::map<QString, QStringList>& Outlines() {
-  static std::map<QString, QStringList> outlines;
-  return outlines;
-}
 
 QStringList ReadOutline(int32_t module, int32_t note, const QString& abbreviation) {
   QString stamp;
@@ -71,7 +65,7 @@ std::vector<QTreeWidgetItem*> AllItems(const QTreeWidget* tree) {
 }  // namespace
 
 void ClearLibraryOutlines() {
-  Outlines().clear();
+  LibraryOutlines().clear();
 }
 
 bool ShowLibraryForModule(uint8_t /*kind*/, int32_t module, int32_t note, TLibraryView& view) {
@@ -79,11 +73,17 @@ bool ShowLibraryForModule(uint8_t /*kind*/, int32_t module, int32_t note, TLibra
   const QString abbreviation = BibleCtl->Name(TPC, module);
   if (abbreviation.isEmpty()) return false;
   const QString key = BuildKey(abbreviation, note);
-  auto cached = Outlines().find(key);
-  if (cached == Outlines().end()) {
+  auto cached = LibraryOutlines().find(key);
+  if (cached == LibraryOutlines().end()) {
     const QStringList outline = ReadOutline(module, note, abbreviation);
-    if (outline.isEmpty()) return false;
-    cached = Outlines().emplace(key, outline).first;
+    if (outline.isEmpty()) {
+      // Nothing shows for a library whose outline cannot be read: the tree
+      // must not go on showing the library before, whose links would then
+      // be followed as this one's.
+      view.tree->clear();
+      return false;
+    }
+    cached = LibraryOutlines().emplace(key, outline).first;
   }
   const QStringList& outline = cached->second;
   LoadTree(view.tree, outline);

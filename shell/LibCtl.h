@@ -3,7 +3,9 @@
 // shown in a tree view, the library modules listed beside it, and the
 // chosen item opened. Two hosts show libraries: the Quick Study panel's
 // Library page and the dictionary viewer in library mode. Built outlines are
-// kept per module and note until the cache is cleared. GUI thread only.
+// kept per module and note with the loaded indexes (LibraryOutlines,
+// modules/DictCtl.h) until that note's index is unloaded or the cache is
+// cleared. GUI thread only.
 
 #include <QString>
 #include <cstdint>

@@ -1412,6 +1412,10 @@ void TMdiForm::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  // Favourites ticked but not saved are offered before the desktop and the
+  // catalogue are written, as switching pages offers them. Asked to end
+  // from outside, nobody may be there to answer.
+  if (Resources() != nullptr && !Platform::TerminationRequested()) Resources()->OfferUnsavedFavourites();
   // A verse or word still playing ends now, so that the play's own wait
   // returns into a program that is going away.
   if (Platform::MediaPlayer* player = Platform::CurrentMediaPlayer()) player->Stop();

@@ -262,7 +262,7 @@ void LibraryIndicies(TMdiForm& main, const TCommandSource&) {
     ViewDictionary(ntUndefined, -1, -1, true);
     return;
   }
-  main.Resources()->SelectLibraryPage();
+  main.Resources()->SelectLibraryPage(true);
   // An empty page is no answer: the reader learns that no library is
   // installed and where to read how to add one.
   if (main.Resources()->LibraryItems()->topLevelItemCount() == 0)
@@ -274,7 +274,7 @@ void LibrarySelectionPreferences(TMdiForm& main, const TCommandSource&) {
     SelectNotes();
     return;
   }
-  main.Resources()->SelectFavouritesPage();
+  main.Resources()->SelectFavouritesPage(true);
 }
 
 // The medium tools change installed material: they refuse a program folder

@@ -1,7 +1,9 @@
 #include "shell/Resource.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -114,12 +116,7 @@ TResources::TResources(TMdiForm& main, QWidget* parent) : TPanel(parent), main_(
   layout->addWidget(pages_);
   BuildLibraryPage();
   BuildFavouritesPages();
-  connect(pages_, &QTabWidget::currentChanged, this, [this](int index) {
-    if (pages_->widget(index) == libraryPage_)
-      LibraryPageShow();
-    else
-      ShowFavourites(static_cast<TFavouritesKind>(std::max(0, favourites_->currentIndex())));
-  });
+  connect(pages_, &QTabWidget::currentChanged, this, [this] { ShowCurrentPage(); });
   connect(favourites_, &QTabWidget::currentChanged, this, [this](int index) {
     if (index >= 0) ShowFavourites(static_cast<TFavouritesKind>(index));
   });
@@ -163,6 +160,12 @@ void TResources::BuildLibraryPage() {
   outer->setContentsMargins(0, 0, 0, 0);
   outer->addWidget(area);
   pages_->addTab(libraryPage_, QStringLiteral("Library"));
+  // Tab from the page's tab goes into the tree first, as on the Favourites
+  // pages it goes into the list: the small buttons come last, so that a
+  // reader on the way in does not land on the one that closes the panel.
+  QWidget::setTabOrder(libraryView_.tree, help_);
+  QWidget::setTabOrder(help_, close_);
+  QWidget::setTabOrder(close_, expand_);
 
   connect(close_, &QToolButton::clicked, this, [this] { ResourcesTurnOnOff(); });
   connect(expand_, &QToolButton::clicked, this, [this] { ResourceExpandContract(); });
@@ -229,6 +232,13 @@ void TResources::BuildFavouritesPages() {
     column->addLayout(bottom);
     favourites_->addTab(page.page, QLatin1String(names.page));
 
+    page.list->installEventFilter(this);
+    // The selected entry is the default module: the arrows move the
+    // keyboard through the list, but the highlight stays on the default, or
+    // the page would show an entry as the default that Update does not save.
+    connect(page.list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this, kind] {
+      if (!showing_ && kind == current_.kind) KeepDefaultSelected();
+    });
     connect(page.list, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { ListClicked(item->listWidget()->row(item)); });
     connect(page.list, &QWidget::customContextMenuRequested, this,
@@ -355,8 +365,13 @@ void TResources::ResourcesTurnOnOff() {
   const int oldWidth = main_.QuickStudyWidth();
   if (check->isChecked() && !isVisible()) {
     main_.FQuickStudyWidth = std::max(main_.ClientWidth() / 5, std::abs(main_.FQuickStudyWidth));
+    const bool shownBefore = created_;
     if (CreateResourcesForm()) {
       if (main_.FStarted) show();
+      // What the page shows may have changed while the panel was away (an
+      // editor hides it, and a library note edited there has a new
+      // outline): the page is shown afresh, as on first showing.
+      if (shownBefore) ShowCurrentPage();
       main_.FormResize();
       Retile(oldWidth);
     }
@@ -384,15 +399,23 @@ void TResources::ActivateResourcePanel() {
   ResourcesTurnOnOff();
 }
 
-void TResources::SelectLibraryPage() {
+void TResources::SelectLibraryPage(bool giveKeys) {
   ActivateResourcePanel();
   pages_->setCurrentWidget(libraryPage_);
-  pages_->setFocus();
+  FocusPages(giveKeys);
 }
 
-void TResources::SelectFavouritesPage() {
+void TResources::SelectFavouritesPage(bool giveKeys) {
   ActivateResourcePanel();
   pages_->setCurrentWidget(favouritesPage_);
+  FocusPages(giveKeys);
+}
+
+void TResources::FocusPages(bool giveKeys) {
+  // The command comes from a text window as often as not, a window of its
+  // own: the focus set here reaches the panel only once the main window is
+  // the active one.
+  if (giveKeys && QApplication::activeModalWidget() == nullptr) main_.activateWindow();
   pages_->setFocus();
 }
 
@@ -440,6 +463,13 @@ void TResources::ApplySavedWidth(int savedWidth) {
 
 // ---- The Library page ---------------------------------------------------------------------
 
+void TResources::ShowCurrentPage() {
+  if (pages_->currentWidget() == libraryPage_)
+    LibraryPageShow();
+  else
+    ShowFavourites(static_cast<TFavouritesKind>(std::max(0, favourites_->currentIndex())));
+}
+
 void TResources::LibraryPageShow() {
   AskToSaveFavourites();
   if (BibleCtl) {
@@ -461,26 +491,42 @@ void TResources::LibraryItemOpen() {
 
 // ---- The Favourites pages ------------------------------------------------------------------
 
-void TResources::AskToSaveFavourites() {
+void TResources::AskToSaveFavourites(bool offerNewDesktop) {
   if (!current_.changed) return;
-  if (QueryMessage(kQueryEditDataChanged)) SaveFavourites();
-  current_.changed = false;
-  if (QPushButton* update = pageWidgets_[current_.kind].update) update->setEnabled(false);
+  if (QueryMessage(kQueryEditDataChanged)) {
+    SaveFavourites(offerNewDesktop);
+    return;
+  }
+  // Declined: the ticks the page still shows were never saved. It shows
+  // the catalogue's choice again, so that what the reader sees is what the
+  // windows use.
+  FillFavourites(current_.kind);
+}
+
+void TResources::OfferUnsavedFavourites() {
+  // The program is going: a new desktop is no longer offered; the desktop
+  // saved on the way out takes the choice.
+  AskToSaveFavourites(false);
 }
 
 void TResources::ShowFavourites(TFavouritesKind kind) {
   if (showing_) return;
   AskToSaveFavourites();
+  FillFavourites(kind);
+}
+
+void TResources::FillFavourites(TFavouritesKind kind) {
   const TFavouritesKindInfo info = FavouritesKindInfo(kind);
   current_ = MakeFavouritesPage(kind, CatalogueModules(info.noteType), DefaultModuleOf(kind), AltVersions,
                                 DefaultVersion);
   ShowList();
 }
 
-void TResources::ShowList() {
+void TResources::ShowList(int focusRow) {
   TPageWidgets& page = pageWidgets_[current_.kind];
+  // The list is filled again with its signals the program's own; it stays
+  // enabled, so that a list that has the keyboard keeps it after a tick.
   showing_ = true;
-  page.list->setEnabled(false);
   page.list->clear();
   for (const TFavouriteEntry& entry : current_.entries) {
     auto* item = new QListWidgetItem(entry.text, page.list);
@@ -488,7 +534,10 @@ void TResources::ShowList() {
     item->setCheckState(entry.ticked ? Qt::Checked : Qt::Unchecked);
   }
   page.list->setCurrentRow(current_.defaultEntry);
-  page.list->setEnabled(true);
+  // The default stays the selected entry; the keyboard stays on the entry
+  // the reader worked on.
+  if (focusRow >= 0 && focusRow < page.list->count() && focusRow != current_.defaultEntry)
+    page.list->setCurrentRow(focusRow, QItemSelectionModel::NoUpdate);
   page.update->setEnabled(current_.changed);
   showing_ = false;
 }
@@ -502,7 +551,56 @@ void TResources::ListClicked(int row) {
   } else {
     FavouriteClicked(current_, row);
   }
-  ShowList();
+  ShowList(row);
+}
+
+void TResources::KeepDefaultSelected() {
+  TCheckListBox* list = pageWidgets_[current_.kind].list;
+  QItemSelectionModel* selection = list->selectionModel();
+  const bool hasDefault = current_.defaultEntry >= 0 && current_.defaultEntry < list->count();
+  const QModelIndexList selected = selection->selectedIndexes();
+  if (hasDefault && selected.size() == 1 && selected.front().row() == current_.defaultEntry) return;
+  if (!hasDefault && selected.isEmpty()) return;
+  if (hasDefault)
+    selection->select(list->model()->index(current_.defaultEntry, 0), QItemSelectionModel::ClearAndSelect);
+  else
+    selection->clearSelection();
+}
+
+bool TResources::ListKey(TFavouritesKind kind, const QKeyEvent& key) {
+  if (kind != current_.kind) return false;
+  const int row = pageWidgets_[kind].list->currentRow();
+  if (row < 0 || row >= static_cast<int>(current_.entries.size())) return false;
+  switch (key.key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Select:
+      // The tick of the entry the keyboard is on, under the rules a click on
+      // its box follows (the default keeps its tick). With Shift or Ctrl
+      // too: the list would otherwise change the tick past those rules.
+      FavouriteTicked(current_, row, !current_.entries[static_cast<size_t>(row)].ticked, DefaultVersion);
+      break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      // What a click on the entry's text does: it becomes the default.
+      if ((key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+      FavouriteClicked(current_, row);
+      break;
+    default:
+      return false;
+  }
+  ShowList(row);
+  return true;
+}
+
+bool TResources::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    for (int kind = 0; kind < kFavouritesPageCount; ++kind) {
+      if (watched == pageWidgets_[static_cast<size_t>(kind)].list &&
+          ListKey(static_cast<TFavouritesKind>(kind), *static_cast<QKeyEvent*>(event)))
+        return true;
+    }
+  }
+  return TPanel::eventFilter(watched, event);
 }
 
 void TResources::SaveSelectionFlags(uint8_t noteType, bool tabs) {
@@ -515,7 +613,7 @@ void TResources::SaveSelectionFlags(uint8_t noteType, bool tabs) {
   }
 }
 
-void TResources::SaveFavourites() {
+void TResources::SaveFavourites(bool offerNewDesktop) {
   if (!BibleCtl) return;
   // The page's modules and defaults are set through the cursor; whoever
   // held an entry before the save holds it again after.
@@ -568,7 +666,7 @@ void TResources::SaveFavourites() {
   current_.changed = false;
   pageWidgets_[kind].update->setEnabled(false);
   // A change to the default desktop may go into a desktop of its own.
-  (void)CreateNewDesktop();
+  if (offerNewDesktop) (void)CreateNewDesktop();
 }
 
 void TResources::ResourcesRefresh() {

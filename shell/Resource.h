@@ -19,6 +19,7 @@
 #include "shell/Favourites.h"
 #include "shell/LibCtl.h"
 
+class QKeyEvent;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
@@ -55,9 +56,11 @@ class TResources : public TPanel {
   void ApplySavedWidth(int width);
   // Shows every page again and refreshes the text windows.
   void ResourcesRefresh();
-  // Selects a page, showing the panel first when needed.
-  void SelectLibraryPage();
-  void SelectFavouritesPage();
+  // Selects a page, showing the panel first when needed; `giveKeys` (the
+  // Library commands) also makes the main window the active one, so that
+  // the keys go to the panel from whichever window the command came.
+  void SelectLibraryPage(bool giveKeys = false);
+  void SelectFavouritesPage(bool giveKeys = false);
 
   // For tests and pictures.
   QTabWidget* PageControl() const { return pages_; }
@@ -68,6 +71,13 @@ class TResources : public TPanel {
   const TFavouritesPage& CurrentFavourites() const { return current_; }
   // Opens the library item that is selected (a double click).
   void LibraryItemOpen();
+  // On the way out: unsaved ticks of the page shown are offered for saving.
+  void OfferUnsavedFavourites();
+
+ protected:
+  // Space ticks and Enter chooses the entry the keyboard is on in a
+  // Favourites list.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   struct TPageWidgets {
@@ -83,11 +93,24 @@ class TResources : public TPanel {
   void BuildFavouritesPages();
   void ResourceResize();
   void LibraryPageShow();
+  // The shown page's own showing: the library listed again, or the
+  // Favourites page filled from the catalogue.
+  void ShowCurrentPage();
+  void FocusPages(bool giveKeys);
   void ShowFavourites(TFavouritesKind kind);
-  void ShowList();
+  // Fills the page from the catalogue, unasked.
+  void FillFavourites(TFavouritesKind kind);
+  // Shows the current page's entries; the keyboard goes to `focusRow`
+  // (-1: the default entry).
+  void ShowList(int focusRow = -1);
   void ListClicked(int row);
-  void AskToSaveFavourites();
-  void SaveFavourites();
+  bool ListKey(TFavouritesKind kind, const QKeyEvent& key);
+  // The highlight on the default entry alone, wherever the keyboard is.
+  void KeepDefaultSelected();
+  // Unsaved ticks: query 320; Yes saves them, any other answer shows the
+  // page as saved.
+  void AskToSaveFavourites(bool offerNewDesktop = true);
+  void SaveFavourites(bool offerNewDesktop = true);
   void SaveSelectionFlags(uint8_t noteType, bool tabs);
   void SetExpandIcons();
   // Re-tiles the text windows after the panel's width changed from

@@ -43,6 +43,7 @@
 #include "editor/EditCheck.h"
 #include "editor/MBCntrl.h"
 #include "editor/MBCntrlGui.h"
+#include "modules/DictCtl.h"
 #include "modules/NoteFiles.h"
 #include "platform/Boxes.h"
 #include "platform/SystemErrors.h"
@@ -393,6 +394,29 @@ TEST_F(BasicEditorTest, ANoteThatCannotBeWrittenIsToldOnceWithItsFileAndTheReaso
   EXPECT_EQ(onDisk, QStringList{QStringLiteral("Grace")});
 
   ExpectClosingAsksAndSaves(editor);
+}
+
+// A library note saved from the editor: the outline the library tree built
+// from it goes, so that the tree shows the works as saved, with an index
+// header or without (the system library's outline notes have none); another
+// note's outline stays.
+TEST_F(BasicEditorTest, SavingALibraryNoteDropsItsOutline) {
+  for (const QString& first : {QStringLiteral("$Library"), QStringLiteral("Lumvera Bible Library")}) {
+    QStringList note = {first, QStringLiteral(" Old heading")};
+    ASSERT_TRUE(NoteTextWrite(TPC, 0, 7, note, QString(), false, true));
+    const QStringList outline = {QStringLiteral("Topics\x1f")};
+    LibraryOutlines()[BuildKey(QStringLiteral("Topics"), 7)] = outline;
+    LibraryOutlines()[BuildKey(QStringLiteral("Topics"), 8)] = outline;
+    TBasicEditor* editor = BasicEditorFormInit(nullptr, TPC, 0, 7, QString(), QString(), 0, 0, rmNone);
+    ASSERT_NE(editor, nullptr);
+    editor->MwpBox->appendPlainText(QStringLiteral(" New heading"));
+    ASSERT_TRUE(editor->TBSaveClick());
+    EXPECT_FALSE(LibraryOutlines().contains(BuildKey(QStringLiteral("Topics"), 7))) << first.toStdString();
+    EXPECT_TRUE(LibraryOutlines().contains(BuildKey(QStringLiteral("Topics"), 8)));
+    ASSERT_TRUE(CloseAllBasicEditors());
+    Settle();
+    UnloadDictionaries();
+  }
 }
 
 // A save that must first write another note file the buffer holds, and
@@ -981,6 +1005,32 @@ TEST_F(BasicEditorTest, ClosingReturnsToTheDialogThatOpenedTheEditor) {
   EXPECT_TRUE(plain->close());
   Settle();
   EXPECT_TRUE(recorder.received.empty());
+}
+
+// An index or library edited from the dictionary viewer: the viewer gives
+// way but is kept, and closing the editor hands back to its own return,
+// which brings it back with the look-up the edit came from (a library as
+// that library), instead of asking for the viewer afresh, which showed the
+// default dictionary.
+TEST_F(BasicEditorTest, ClosingAnIndexEditedFromTheViewerBringsTheViewersLookUpBack) {
+  int returns = 0;
+  SetReturnToDictionary([&returns](TMdiChild*) { ++returns; });
+  QStringList note = {QStringLiteral("$Library"), QStringLiteral(" Heading")};
+  ASSERT_TRUE(NoteTextWrite(TPC, 0, 7, note, QString(), false, true));
+  recorder.received.clear();
+  QDialog viewer;
+  viewer.show();
+  link.viewDictionaryForm = &viewer;
+  TBasicEditor* editor = BasicEditorFormInit(nullptr, TPC, 0, 7, QString(), QString(), 0, 0, rmDictionary);
+  ASSERT_NE(editor, nullptr);
+  EXPECT_FALSE(viewer.isVisible()) << "the viewer gives way to the editor";
+  EXPECT_EQ(link.viewDictionaryForm, &viewer) << "and is kept with its look-ups";
+  EXPECT_TRUE(editor->close());
+  Settle();
+  EXPECT_EQ(returns, 1);
+  EXPECT_FALSE(Received(CM_ExecuteDictionaryMsg)) << "the viewer asked for afresh";
+  link.viewDictionaryForm = nullptr;
+  SetReturnToDictionary({});
 }
 
 // A check that opened the books and a statement gets its dialog back once

@@ -113,4 +113,22 @@ TEST_F(DictCtl, LoadedIndexKeysAndItems) {
   EXPECT_EQ(LoadDictionary(QStringLiteral("Missing"), 0, QString(), false, true), -1);
 }
 
+// A library's outline goes with its index: unloading one note's index drops
+// that note's outline (whatever case the caller spells the module in) and
+// no other; unloading every index drops every outline.
+TEST_F(DictCtl, UnloadingAnIndexDropsTheLibraryOutlineBuiltFromIt) {
+  const QStringList outline = {QStringLiteral("Library\x1f")};
+  LibraryOutlines()[BuildKey(QStringLiteral("Dict"), 0)] = outline;
+  LibraryOutlines()[BuildKey(QStringLiteral("Dict"), 10)] = outline;
+  LibraryOutlines()[BuildKey(QStringLiteral("Extra"), 0)] = outline;
+
+  UnLoadDictionary(QStringLiteral("DICT"), 0);
+  EXPECT_FALSE(LibraryOutlines().contains(BuildKey(QStringLiteral("Dict"), 0)));
+  EXPECT_TRUE(LibraryOutlines().contains(BuildKey(QStringLiteral("Dict"), 10))) << "another note";
+  EXPECT_TRUE(LibraryOutlines().contains(BuildKey(QStringLiteral("Extra"), 0))) << "another module";
+
+  UnloadDictionaries();
+  EXPECT_TRUE(LibraryOutlines().empty());
+}
+
 }  // namespace

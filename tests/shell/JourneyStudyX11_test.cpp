@@ -3,11 +3,14 @@
 // word wheel, the topical Bible by a topic's name, from the dictionary
 // viewer and from the library, a Hebrew word in the lexicon, a note read
 // back, a search's hits as a verse list in a file, the commentary in step
-// with the Bible, and projector mode and back. Each starts the workstation
-// on its own copy of the bundled content; a message box the task does not
-// ask for fails it.
+// with the Bible, projector mode and back, and the books that get a tab
+// chosen by keyboard. Each starts the workstation on its own copy of the
+// bundled content; a message box the task does not ask for fails it.
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <algorithm>
 
@@ -480,6 +483,49 @@ TEST_F(StudyJourney, ATopicFromTheLibraryAndAVerseLinkFollowed) {
   if (HasFatalFailure()) return;
   ASSERT_TRUE(X11::DoubleClick(text.viewport(), PointAt(text, link + 2)));
   EXPECT_TRUE(X11::WaitFor([&] { return APassageWindowShows(verse); })) << "no passage window shows Ps 2:12";
+}
+
+// The reader chooses the books that get a tab by keyboard: Library >
+// Selection Preferences (F9) from the passage window gives the panel the
+// keys; a click on the Books tab, Tab into the list, an arrow and Space
+// change a tick, and the list keeps the keys. The reader then closes the
+// panel and, asked about the change, presses Esc: the panel shown again
+// shows the ticks as they are saved, not the one left unsaved.
+TEST_F(StudyJourney, AFavouriteTickedByKeyboardAndNotSavedShowsAsSaved) {
+  TMdiChild* passage = Begin();
+  ASSERT_NE(passage, nullptr);
+  TResources& panel = *main_->Resources();
+  ASSERT_TRUE(X11::Key(QStringLiteral("F9")));
+  QTabBar* kinds = panel.Favourites()->tabBar();
+  ASSERT_TRUE(X11::WaitFor([&] { return kinds->isVisible() && X11::ActiveWindow() == main_->winId(); }))
+      << "the Favourites page did not come with the keys";
+  ASSERT_TRUE(X11::Click(kinds, kinds->tabRect(fkBooks).center()));
+  QListWidget* list = panel.List(fkBooks);
+  ASSERT_TRUE(X11::WaitFor([&] { return list->isVisible() && list->count() >= 2; }))
+      << "the Books page lists fewer than two works";
+  ASSERT_TRUE(X11::Key(QStringLiteral("Tab")));
+  ASSERT_TRUE(X11::WaitFor([&] { return list->hasFocus(); })) << "Tab did not go into the list";
+
+  const int chosen = std::max(0, list->currentRow());
+  const bool down = chosen + 1 < list->count();
+  const int row = down ? chosen + 1 : chosen - 1;
+  const Qt::CheckState saved = list->item(row)->checkState();
+  ASSERT_TRUE(X11::Key(down ? QStringLiteral("Down") : QStringLiteral("Up")));
+  ASSERT_TRUE(X11::Key(QStringLiteral("space")));
+  EXPECT_TRUE(X11::WaitFor([&] { return list->item(row)->checkState() != saved; }))
+      << "Space changed no tick";
+  EXPECT_TRUE(panel.Update(fkBooks)->isEnabled());
+  EXPECT_TRUE(list->hasFocus()) << "the list lost the keys";
+  EXPECT_EQ(list->currentRow(), row);
+
+  boxes_.Expect(QStringLiteral("Save the changes?"), QStringLiteral("Escape"));
+  ClickButton(main_->findChild<QToolButton*>(QStringLiteral("CmdCloseBooks")));
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(X11::WaitFor([&] { return !panel.isVisible(); })) << "the panel did not close";
+  ASSERT_TRUE(X11::Key(QStringLiteral("F9")));
+  ASSERT_TRUE(X11::WaitFor([&] { return list->isVisible() && list->count() > row; }));
+  EXPECT_EQ(list->item(row)->checkState(), saved) << "the tick not saved shows as if it were";
+  EXPECT_FALSE(panel.Update(fkBooks)->isEnabled());
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "display/WindowServices.h"
 #include "modules/BibleCtl.h"
 #include "modules/DLLNotes.h"
+#include "modules/DictCtl.h"
 #include "modules/DictLib.h"
 #include "modules/NoteFiles.h"
 #include "modules/NotesCtl.h"
@@ -98,6 +99,7 @@ class QuickStudyTest : public CatalogueTest {
     BibleCtl->EndAccess();
     const std::optional<TNoteModule> module = FindNoteModule(abbreviation);
     ASSERT_TRUE(module);
+    if (outline.isEmpty()) return;  // a library whose index note is missing
     ASSERT_TRUE(NoteTextWrite(TPC, module->notePtr, 0, outline, QString(), false, true));
     QStringList work = {QStringLiteral("A work of the library.")};
     ASSERT_TRUE(NoteTextWrite(TPC, module->notePtr, 1, work, QString(), false, true));
@@ -260,6 +262,54 @@ TEST_F(QuickStudyTest, TheLibraryPageShowsTheOutlineAndOpensItsWorks) {
   EXPECT_EQ(GetChildCount(), windowsBefore + 1) << "the work opened in a notes window";
 }
 
+// A library note saved again (the editor, which hides the panel while it
+// works, unloads the note's index on saving): the panel shown again lists
+// the library as saved, not the outline it had built before.
+TEST_F(QuickStudyTest, ALibraryNoteSavedAgainShowsAsSavedWhenThePanelComesBack) {
+  AddLibrary(QStringLiteral("MyLib"), {QStringLiteral("$Library"), QStringLiteral(" Old heading"),
+                                       QStringLiteral("   Introduction \\\\==> MyLib 1\\\\")});
+  Panel().SelectLibraryPage();
+  Settle();
+  QTreeWidget* tree = Panel().LibraryItems();
+  ASSERT_EQ(tree->findItems(QStringLiteral("Old heading"), Qt::MatchRecursive).size(), 1);
+
+  ASSERT_TRUE(Panel().ResourcesHide());
+  const std::optional<TNoteModule> module = FindNoteModule(QStringLiteral("MyLib"));
+  ASSERT_TRUE(module);
+  QStringList saved = {QStringLiteral("$Library"), QStringLiteral(" New heading"),
+                       QStringLiteral("   Introduction \\\\==> MyLib 1\\\\")};
+  ASSERT_TRUE(NoteTextWrite(TPC, module->notePtr, 0, saved, QString(), false, true));
+  UnLoadDictionary(QStringLiteral("MyLib"), 0);
+  Panel().ResourcesTurnOnOff();
+  Settle();
+  EXPECT_TRUE(tree->findItems(QStringLiteral("Old heading"), Qt::MatchRecursive).isEmpty());
+  EXPECT_EQ(tree->findItems(QStringLiteral("New heading"), Qt::MatchRecursive).size(), 1);
+}
+
+// A library whose index note cannot be read shows nothing: the outline of
+// the library shown before goes, so that none of its links is followed in
+// the other library's name.
+TEST_F(QuickStudyTest, ALibraryWhoseIndexCannotBeReadLeavesNoOtherLibraryShown) {
+  AddLibrary(QStringLiteral("MyLib"), {QStringLiteral("$Library"), QStringLiteral(" Commentaries"),
+                                       QStringLiteral("   Introduction \\\\==> MyLib 1\\\\")});
+  AddLibrary(QStringLiteral("NoIndex"), {});
+  QListWidget libraries;
+  QTreeWidget tree;
+  TLibraryView view{&libraries, &tree, -1};
+  const std::optional<TNoteModule> shown = FindNoteModule(QStringLiteral("MyLib"));
+  const std::optional<TNoteModule> missing = FindNoteModule(QStringLiteral("NoIndex"));
+  ASSERT_TRUE(shown && missing);
+  uint8_t kind = TPC;
+  int32_t module = shown->notePtr;
+  int32_t note = 0;
+  ASSERT_TRUE(ShowLibrary(kind, module, note, view));
+  ASSERT_GT(tree.topLevelItemCount(), 0);
+
+  module = missing->notePtr;
+  EXPECT_FALSE(ShowLibrary(kind, module, note, view));
+  EXPECT_EQ(tree.topLevelItemCount(), 0);
+}
+
 // A double click, as the mouse gives it (press, release, double-click press,
 // release), opens a work once and opens or closes a heading once; Enter on
 // the current line does the same.
@@ -381,6 +431,32 @@ TEST_F(QuickStudyTest, TheOlderLibraryCommandShowsTheLibrariesInTheDictionaryVie
   });
   ViewDictionary(TPC, two->notePtr, -1, true);
   EXPECT_TRUE(shown);
+}
+
+// A library edited from the viewer in library mode: once the editor has
+// closed, the viewer's return brings back the library it showed.
+TEST_F(QuickStudyTest, TheViewersReturnAfterAnEditBringsTheLibraryBack) {
+  const LibraryRoutinesInstalled routines;
+  InstallDictionaryReturn();
+  AddLibrary(QStringLiteral("TwoLib"), {QStringLiteral("$Library"), QStringLiteral(" Sermons"),
+                                        QStringLiteral("   First \\\\==> TwoLib 1\\\\")});
+  const std::optional<TNoteModule> two = FindNoteModule(QStringLiteral("TwoLib"));
+  ASSERT_TRUE(two);
+  TestSupport::WhenModal([](QWidget* modal) { modal->close(); });
+  ViewDictionary(TPC, two->notePtr, -1, true);
+  bool back = false;
+  TestSupport::WhenModal([&](QWidget* modal) {
+    auto* viewer = dynamic_cast<TViewDictionary*>(modal);
+    ASSERT_NE(viewer, nullptr);
+    back = true;
+    EXPECT_TRUE(viewer->LibraryMode());
+    EXPECT_EQ(viewer->windowTitle(), QStringLiteral("TwoLib - TwoLib Library"));
+    viewer->reject();
+  });
+  ReturnToDictionary(nullptr);
+  Settle();
+  EXPECT_TRUE(back);
+  SetReturnToDictionary({});
 }
 
 // A library's titles may name documents: only an existing document of the
@@ -550,6 +626,160 @@ TEST_F(QuickStudyTest, TheBiblesPageSavesTheDefaultBibleAndTheWindowTabs) {
   Q_EMIT parallel->itemClicked(parallel->item(0));
   Panel().Update(fkParallel)->click();
   EXPECT_EQ(AltVersions, (TAltVersion{0}));
+}
+
+// Ticks left unsaved: turning the panel off offers them; an answer other
+// than Yes leaves the page showing the catalogue's choice, not the ticks,
+// both at once and when the panel is on again.
+TEST_F(QuickStudyTest, UnsavedTicksThatAreNotSavedAreNotShownAsIfTheyWere) {
+  Platform::RecordingBoxes boxes;
+  Platform::ScopedBoxSeam seam(&boxes);
+  for (const int answer : {Platform::kAnswerNo, Platform::kAnswerCancel}) {
+    Panel().SelectFavouritesPage();
+    Panel().Favourites()->setCurrentIndex(fkCommentaries);
+    Panel().Favourites()->setCurrentIndex(fkBibles);
+    Settle();
+    QListWidget* list = Panel().List(fkBibles);
+    ASSERT_EQ(list->count(), 2);
+    ASSERT_EQ(list->item(1)->checkState(), Qt::Unchecked);
+    list->item(1)->setCheckState(Qt::Checked);
+    Q_EMIT list->itemClicked(list->item(1));
+    ASSERT_TRUE(Panel().Update(fkBibles)->isEnabled());
+
+    boxes.shown.clear();
+    boxes.answers = {answer};
+    Panel().ResourcesTurnOnOff();
+    ASSERT_EQ(boxes.shown.size(), 1u) << answer;
+    EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("Save the changes?")));
+    EXPECT_EQ(list->item(1)->checkState(), Qt::Unchecked) << "answer " << answer;
+    EXPECT_FALSE(Panel().Update(fkBibles)->isEnabled());
+    EXPECT_FALSE(main_->FWindowTabModules.contains(QStringLiteral("WEB")));
+
+    Panel().ResourcesTurnOnOff();
+    Settle();
+    EXPECT_EQ(list->item(1)->checkState(), Qt::Unchecked) << "answer " << answer;
+    EXPECT_EQ(boxes.shown.size(), 1u) << "nothing left to offer";
+  }
+}
+
+// Closing the program offers the ticks not yet saved, and Yes saves them
+// before the program goes (without offering a new desktop on the way out).
+TEST_F(QuickStudyTest, ClosingTheProgramOffersTheUnsavedTicks) {
+  Platform::RecordingBoxes boxes;
+  Platform::ScopedBoxSeam seam(&boxes);
+  Panel().SelectFavouritesPage();
+  Panel().Favourites()->setCurrentIndex(fkBibles);
+  Settle();
+  QListWidget* list = Panel().List(fkBibles);
+  ASSERT_EQ(list->count(), 2);
+  // WEB chosen as the default Bible by a click on its text.
+  Q_EMIT list->itemClicked(list->item(1));
+  ASSERT_TRUE(Panel().Update(fkBibles)->isEnabled());
+  boxes.answers = {Platform::kAnswerYes};
+  EXPECT_TRUE(main_->close());
+  ASSERT_GE(boxes.shown.size(), 1u);
+  EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("Save the changes?")));
+  EXPECT_EQ(boxes.shown.size(), 1u) << boxes.shown.back().text.toStdString();
+  EXPECT_EQ(DefaultVersion, 1) << "saved on the way out";
+}
+
+// The keyboard in a Favourites list: Space ticks and unticks the entry it
+// is on under the page's rules (the default keeps its tick; on the parallel
+// page the default Bible gets none), Enter makes the entry the default, and
+// the list keeps the focus and its place through it all, as after a click.
+TEST_F(QuickStudyTest, SpaceAndEnterInAFavouritesListFollowThePagesRulesAndKeepTheFocus) {
+  main_->activateWindow();
+  Panel().SelectFavouritesPage();
+  Panel().Favourites()->setCurrentIndex(fkBibles);
+  Settle();
+  QListWidget* list = Panel().List(fkBibles);
+  ASSERT_EQ(list->count(), 2);
+  list->setFocus();
+  Settle();
+  ASSERT_TRUE(list->hasFocus());
+  const auto press = [list](int key) {
+    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier,
+                    key == Qt::Key_Space ? QStringLiteral(" ") : QString());
+    QApplication::sendEvent(list, &event);
+    Settle();
+  };
+
+  // Down moves the keyboard, not the highlight of the default.
+  list->setCurrentRow(0);
+  press(Qt::Key_Down);
+  EXPECT_EQ(list->currentRow(), 1);
+  EXPECT_TRUE(list->item(0)->isSelected());
+  EXPECT_FALSE(list->item(1)->isSelected());
+  press(Qt::Key_Space);
+  EXPECT_EQ(list->item(1)->checkState(), Qt::Checked);
+  EXPECT_TRUE(Panel().Update(fkBibles)->isEnabled());
+  EXPECT_EQ(list->currentRow(), 1) << "the keyboard stays on the entry";
+  EXPECT_TRUE(list->item(0)->isSelected()) << "the default stays selected";
+  EXPECT_TRUE(list->hasFocus());
+  press(Qt::Key_Space);
+  EXPECT_EQ(list->item(1)->checkState(), Qt::Unchecked);
+
+  list->setCurrentRow(0);
+  press(Qt::Key_Space);
+  EXPECT_EQ(list->item(0)->checkState(), Qt::Checked) << "the default keeps its tick";
+  QKeyEvent shiftSpace(QEvent::KeyPress, Qt::Key_Space, Qt::ShiftModifier, QStringLiteral(" "));
+  QApplication::sendEvent(list, &shiftSpace);
+  EXPECT_EQ(list->item(0)->checkState(), Qt::Checked) << "with Shift too";
+
+  list->setCurrentRow(1);
+  press(Qt::Key_Return);
+  EXPECT_EQ(Panel().CurrentFavourites().defaultEntry, 1);
+  EXPECT_EQ(list->item(1)->checkState(), Qt::Checked);
+  EXPECT_TRUE(list->item(1)->isSelected());
+  EXPECT_TRUE(list->hasFocus());
+
+  // A click on a box keeps the focus too.
+  list->item(0)->setCheckState(Qt::Unchecked);
+  Q_EMIT list->itemClicked(list->item(0));
+  EXPECT_TRUE(list->hasFocus());
+  Panel().Update(fkBibles)->click();
+
+  Panel().Favourites()->setCurrentIndex(fkParallel);
+  Settle();
+  QListWidget* parallel = Panel().List(fkParallel);
+  parallel->setFocus();
+  Settle();
+  parallel->setCurrentRow(DefaultVersion);
+  const auto pressParallel = [parallel] {
+    QKeyEvent event(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QApplication::sendEvent(parallel, &event);
+    Settle();
+  };
+  pressParallel();
+  EXPECT_EQ(parallel->item(DefaultVersion)->checkState(), Qt::Unchecked)
+      << "the default Bible is no alternate";
+  EXPECT_FALSE(Panel().Update(fkParallel)->isEnabled());
+}
+
+// The Library commands come from a text window as often as not, a window
+// of its own: the keys go with them to the panel, so that Tab and the
+// arrows work in it at once.
+TEST_F(QuickStudyTest, TheLibraryCommandsGiveThePanelTheKeysFromAnotherWindow) {
+  for (const char* command : {"LibrarySelectionPreferences", "LibraryIndicies"}) {
+    QWidget other;
+    other.setGeometry(600, 200, 200, 100);
+    other.show();
+    other.activateWindow();
+    Settle();
+    ASSERT_EQ(QApplication::activeWindow(), &other) << command;
+    Platform::RecordingBoxes boxes;  // no library installed: the library command says so
+    Platform::ScopedBoxSeam seam(&boxes);
+    main_->RunCommand(QLatin1String(command));
+    Settle();
+    EXPECT_EQ(QApplication::activeWindow(), main_) << command;
+    EXPECT_TRUE(Panel().PageControl()->hasFocus()) << command;
+  }
+  // Tab goes from the Library page's tab into the tree, not to the button
+  // that closes the panel.
+  QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+  QApplication::sendEvent(QApplication::focusWidget(), &tab);
+  EXPECT_TRUE(Panel().LibraryItems()->hasFocus())
+      << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
 }
 
 // A caller that holds a catalogue entry still holds it after the panel has
