@@ -1,9 +1,15 @@
 #include "core/MessageDialog.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
+#include <QKeySequence>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QTextEdit>
 
 #include "core/FormDefaults.h"
 #include "core/MdiLink.h"
@@ -26,6 +32,16 @@ int ButtonLeft(int place) {  // places 0, 1, 2 from the left of the row
 
 QString OrDefault(const QString& caption, const char* fallback) {
   return caption.isEmpty() ? QString::fromLatin1(fallback) : caption;
+}
+
+// A widget that takes typed letters as text.
+bool TypingField(const QWidget* widget) {
+  if (widget == nullptr) return false;
+  if (const auto* line = qobject_cast<const QLineEdit*>(widget)) return !line->isReadOnly();
+  if (const auto* text = qobject_cast<const QTextEdit*>(widget)) return !text->isReadOnly();
+  if (const auto* plain = qobject_cast<const QPlainTextEdit*>(widget)) return !plain->isReadOnly();
+  if (const auto* combo = qobject_cast<const QComboBox*>(widget)) return combo->isEditable();
+  return qobject_cast<const QAbstractSpinBox*>(widget) != nullptr;
 }
 
 }  // namespace
@@ -121,6 +137,18 @@ void TMessageDialog::FormInit(const QString& text, const QString& caption, uint8
 }
 
 void TMessageDialog::FormKeyDown(int& key, int shiftState) {
+  // A button's access letter answers pressed alone, as in the system's own
+  // dialog boxes, unless a text field has the focus and takes the letter.
+  if (shiftState == 0 && ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) &&
+      !TypingField(focusWidget())) {
+    for (QPushButton* button : {cmdYes_, cmdNo_, cmdHelp_}) {
+      if (!button->isVisible() || !button->isEnabled()) continue;
+      if (QKeySequence::mnemonic(button->text()) != QKeySequence(Qt::ALT | Qt::Key(key))) continue;
+      key = 0;
+      button->click();
+      return;
+    }
+  }
   // A one-button box takes Esc as its one answer.
   QAbstractButton* second = cmdNo_->isEnabled() ? cmdNo_ : cmdYes_;
   VBFormKeyDown(cmdYes_, second, cmdHelp_, key, shiftState);

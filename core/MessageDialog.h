@@ -5,7 +5,8 @@
 //
 // A box shows an icon, the text and one to three buttons: OK (or Yes), then
 // No (or Cancel), then Help. Enter presses the first, Esc the second (the
-// first when there is only one), F1 Help. GUI thread only.
+// first when there is only one), F1 Help, and a button's access letter
+// pressed alone that button. GUI thread only.
 
 #include <QString>
 #include <cstdint>

@@ -162,14 +162,27 @@ QPoint SysGetCursorPos() {
 
 namespace {
 
-QMargins lastFrame;  // the frame the window manager drew last around one of our windows
+QMargins lastFrame;       // the frame the window manager drew last around one of our windows
+bool framesKept = false;  // the display is gone: frames read now read as none
 
-// The window's own frame; zeros until it is shown and framed.
+// Where a window keeps the frame it was last seen with.
+constexpr char kKeptFrame[] = "qelKeptFrame";
+
+// The window's own frame; zeros until it is shown and framed. Once the
+// display is gone it is the frame the window last had: the connection
+// answers no more, and the desktop saved then must still hold the places
+// the reader saw, frame included, or each start would open the window a
+// title bar lower.
 QMargins OwnFrame(const QWidget* window) {
   const QWindow* handle = window->windowHandle();
   if (handle == nullptr || !window->isVisible()) return {};
+  if (framesKept) return window->property(kKeptFrame).value<QMargins>();
   const QMargins frame = handle->frameMargins();
-  if (!frame.isNull()) lastFrame = frame;
+  if (!frame.isNull()) {
+    lastFrame = frame;
+    if (window->property(kKeptFrame).value<QMargins>() != frame)
+      const_cast<QWidget*>(window)->setProperty(kKeptFrame, QVariant::fromValue(frame));
+  }
   return frame;
 }
 
@@ -265,6 +278,10 @@ QRect SysGetWindowRect(const QWidget* window) {
       placement != nullptr && placement->Pending())
     return placement->Outer();
   return window->geometry().marginsAdded(OwnFrame(window));
+}
+
+void SysKeepWindowFrames(bool keep) {
+  framesKept = keep;
 }
 
 bool SysWindowPlacementPending(const QWidget* window) {

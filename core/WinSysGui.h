@@ -94,3 +94,9 @@ void SysSetWindowRect(QWidget* window, const QRect& outer);
 // True while a placement by SysSetWindowRect still waits for the window
 // manager's frame: size changes meanwhile are the program's own.
 bool SysWindowPlacementPending(const QWidget* window);
+
+// The display is lost: from now on each window's frame is the one it was
+// last read with (the dead connection would read none, and a rectangle
+// saved then would lose the title bar). For the program's last save only;
+// false reads the frames again.
+void SysKeepWindowFrames(bool keep = true);

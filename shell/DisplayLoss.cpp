@@ -8,6 +8,7 @@
 #include "core/QelTypes.h"
 #include "core/StartupStatus.h"
 #include "core/WinSys.h"
+#include "core/WinSysGui.h"
 #include "editor/BasicEdGui.h"
 #include "modules/BibleCtl.h"
 #include "modules/DLLNotes.h"
@@ -71,6 +72,8 @@ void KeepWorkWhenTheDisplayIsLost() {
   Platform::InstallBoxSeam(&boxes);
   SetProgressViewFactory(nullptr);
   StartupLog(QStringLiteral("Display lost: the program ends; its work is kept"));
+  // The windows' places as the reader saw them, frames included.
+  SysKeepWindowFrames();
   // The texts first: they exist nowhere else.
   Try("the editors' texts", [] { (void)KeepEveryEditorsChangesForRecovery(); });
   Try("the note buffer", [] { (void)NoteTextFlushNoteBuffer(); });

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 
+#include "core/MdiLink.h"
 #include "core/Msgs.h"
 #include "core/VCL_FM.h"
 #include "platform/Boxes.h"
@@ -57,6 +59,50 @@ TEST(MessageDialog, AQuestionClosedWithoutAnAnswerIsToldApartFromNo) {
   EXPECT_EQ(boxes.Show(question), Platform::kAnswerCancel);
   WhenModal([](QWidget* box) { PressKey(box, Qt::Key_Escape); });
   EXPECT_EQ(boxes.Show(question), Platform::kAnswerNo);
+}
+
+// A button's access letter answers pressed alone, unless a text field has
+// the focus and takes it; a letter no button shows, or one held with Ctrl,
+// answers nothing.
+TEST(MessageDialog, AnAccessLetterAloneAnswers) {
+  TMdiLink link;
+  link.FButtonCaptions[bcOK] = QStringLiteral("OK");
+  link.FButtonCaptions[bcNo] = QStringLiteral("&No");
+  link.FButtonCaptions[bcCancel] = QStringLiteral("Cancel");
+  link.FButtonCaptions[bcHelp] = QStringLiteral("&Help");
+  InstallMdiLink(&link);
+  struct Case {
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    uint16_t flags;
+    bool textField;
+    bool answered;  // by a button; else the box is closed without one
+  };
+  const Case cases[] = {
+      {Qt::Key_N, Qt::NoModifier, 0, false, true},
+      {Qt::Key_X, Qt::NoModifier, 0, false, false},
+      {Qt::Key_N, Qt::ControlModifier, 0, false, false},
+      {Qt::Key_N, Qt::NoModifier, 0, true, false},
+      // Cancel has no access letter: N is not it.
+      {Qt::Key_N, Qt::NoModifier, kButtonsOkCancel, false, false},
+  };
+  for (const Case& c : cases) {
+    bool answered = false;
+    WhenModal([c](QWidget* box) {
+      if (c.textField) {
+        auto* field = new QLineEdit(box);
+        field->show();
+        field->setFocus();
+      }
+      PressKey(box, c.key, c.modifiers);
+      if (box->isVisible()) box->close();
+    });
+    EXPECT_EQ(MessageDialogRtn(QStringLiteral("Save?"), QString(), 0, mtConfirmation, c.flags, &answered),
+              kDialogAnswerNo);
+    EXPECT_EQ(answered, c.answered) << "key " << c.key << ", text field " << c.textField;
+  }
+
+  InstallMdiLink(nullptr);
 }
 
 TEST(MessageDialog, ButtonsByTypeAndFlags) {

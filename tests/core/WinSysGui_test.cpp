@@ -80,6 +80,33 @@ TEST(WinSysGui, FindingAndListingTopLevelWindows) {
   EXPECT_FALSE(SysBringWindowToTop(nullptr));
 }
 
+// Once the display is lost a window's frame can no longer be read: its
+// rectangle keeps the frame it was last seen with, so that the desktop
+// saved then holds the place the reader saw and not the client area (which
+// opened the main window a title bar lower at each start). A window shown
+// again without a frame stands in for the dead connection that reads none.
+TEST(WinSysGui, AWindowKeepsItsLastFrameOnceTheDisplayIsLost) {
+  struct Window : QWidget {
+    void Recreate() { destroy(); }  // the next show makes a new native window
+  } window;
+  window.setGeometry(100, 120, 400, 300);
+  window.show();
+  const QMargins frame = SysGetWindowFrame(&window);
+  if (frame.isNull()) GTEST_SKIP() << "this platform draws no frames";
+  const QRect outer = SysGetWindowRect(&window);
+  EXPECT_EQ(outer, window.geometry().marginsAdded(frame));
+
+  SysKeepWindowFrames();
+  window.hide();
+  window.setWindowFlag(Qt::FramelessWindowHint);
+  window.Recreate();
+  window.show();
+  const QRect kept = SysGetWindowRect(&window);
+  SysKeepWindowFrames(false);
+  EXPECT_EQ(kept, window.geometry().marginsAdded(frame));
+  EXPECT_EQ(SysGetWindowRect(&window), window.geometry()) << "the frames are read again";
+}
+
 TEST(WinSysGui, SystemParametersAndThemes) {
   ErrorCapture capture;
   const int reader = GetSystemParametersInfo(SPI_GETSCREENREADER);

@@ -218,6 +218,46 @@ TEST_F(DesktopRestartX11, AMainWindowTheReaderMakesSmallerTakesItsTextWindowIn) 
   Stop();
 }
 
+// The reader moves and sizes the main window through the window manager and
+// leaves by File > Exit: each restart brings it back framed where it was,
+// neither a title bar lower nor smaller (the saved place is the window's
+// with its frame, and the start places it so).
+TEST_F(DesktopRestartX11, TheMainWindowComesBackWhereTheReaderLeftItRestartAfterRestart) {
+  ASSERT_NE(Start(), nullptr);
+  ASSERT_EQ(FramedWindows(1).size(), 1);
+  bool ran = false;
+  (void)X11::Run(QStringLiteral("wmctrl"),
+                 {QStringLiteral("-i"), QStringLiteral("-r"), QString::number(main_->winId()),
+                  QStringLiteral("-e"), QStringLiteral("0,100,100,900,700")},
+                 &ran);
+  if (!ran) GTEST_SKIP() << "wmctrl is not installed";
+  ASSERT_TRUE(X11::WaitFor([&] { return main_->size() == QSize(900, 700); }, 5000))
+      << "the window manager left the main window at " << main_->width() << "x" << main_->height();
+  QRect left;
+  ASSERT_TRUE(X11::WaitFor([&] {
+    left = X11::FramedGeometry(main_);
+    return !left.isEmpty() && left.top() > 50;
+  }));
+  ChooseFromMainMenu(*main_, QStringLiteral("FileExit"));
+  ASSERT_TRUE(Ended()) << "the program did not end";
+  for (int restart = 1; restart <= 2; ++restart) {
+    SCOPED_TRACE(testing::Message() << "restart " << restart);
+    ASSERT_NE(Start(), nullptr);
+    ASSERT_EQ(FramedWindows(1).size(), 1);
+    QRect back;
+    EXPECT_TRUE(X11::WaitFor(
+        [&] {
+          back = X11::FramedGeometry(main_);
+          return (back.topLeft() - left.topLeft()).manhattanLength() <= kSlack && back.size() == left.size();
+        },
+        5000))
+        << "left at " << left.x() << "," << left.y() << " " << left.width() << "x" << left.height()
+        << ", back at " << back.x() << "," << back.y() << " " << back.width() << "x" << back.height();
+    ChooseFromMainMenu(*main_, QStringLiteral("FileExit"));
+    ASSERT_TRUE(Ended()) << "the program did not end";
+  }
+}
+
 // The first start makes the default desktop from its template, whose
 // passage window was sized for a smaller screen. Here the window manager's
 // frame is known before the start places its windows (a window of the
