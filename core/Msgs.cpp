@@ -1011,8 +1011,11 @@ QString CopyMessageToClipboard(const QString& text) {
   return result;
 }
 
-int ProgramMessageBox(const QString& text, const QString& caption, uint8_t helpTopic, uint8_t dialogType,
-                      uint16_t buttonFlags) {
+namespace {
+
+// The box the program's message routines show for a message of this type.
+Platform::BoxRequest ProgramBoxRequest(const QString& text, const QString& caption, uint8_t helpTopic,
+                                       uint8_t dialogType, uint16_t buttonFlags) {
   Platform::BoxRequest request;
   request.caption = caption;
   request.text = text;
@@ -1039,7 +1042,14 @@ int ProgramMessageBox(const QString& text, const QString& caption, uint8_t helpT
   } else {
     request.buttons = Platform::kBoxOk;
   }
-  const int answer = Platform::ShowBox(request);
+  return request;
+}
+
+}  // namespace
+
+int ProgramMessageBox(const QString& text, const QString& caption, uint8_t helpTopic, uint8_t dialogType,
+                      uint16_t buttonFlags) {
+  const int answer = Platform::ShowBox(ProgramBoxRequest(text, caption, helpTopic, dialogType, buttonFlags));
   return answer == Platform::kAnswerOk || answer == Platform::kAnswerYes ? kDialogAnswerYes : kDialogAnswerNo;
 }
 
@@ -1121,13 +1131,7 @@ int QueryMessageAnswer(int id, const QString& detail, uint8_t helpTopic) {
   QString text = TrimRight(first + QLatin1Char(' ') + GetMessageText());
   if (!detail.isEmpty()) text += QStringLiteral(" <<") + detail.trimmed() + QStringLiteral(">>");
   text.replace(QLatin1String("\\n"), QLatin1String("\n"));
-  Platform::BoxRequest request;
-  request.caption = caption;
-  request.text = text;
-  request.helpTopic = helpTopic;
-  request.icon = Platform::BoxIcon::Question;
-  request.buttons = Platform::kBoxYesNo;
-  return Platform::ShowBox(request);
+  return Platform::ShowBox(ProgramBoxRequest(text, caption, helpTopic, mtConfirmation, 0));
 }
 
 // ---- Library categories ---------------------------------------------------------------
