@@ -62,7 +62,10 @@ constexpr std::array<const char*, 19> kRomanNumerals = {"I",    "II",  "III",  "
 constexpr int32_t kDaysIn4Years = 1461;
 constexpr int32_t kFirstJulianYearAD = 4714;  // JY of AD 1
 constexpr int32_t kLastYear = 6100;
-constexpr int32_t kJulianYearsOfCycles = 6811;
+// The three cycles (19, 28 and 15 years) come round together after 7980
+// years, the whole Julian period: every triple of cycle numbers has one year
+// in it.
+constexpr int32_t kJulianYearsOfCycles = 19 * 28 * 15;
 
 int32_t FloorDiv(int32_t a, int32_t b) {
   return a / b - ((a % b != 0 && (a < 0) != (b < 0)) ? 1 : 0);
@@ -459,15 +462,16 @@ bool CalculateFromCalendar(TCalendarFields& fields, const TCalendarTexts& texts)
 
   const int32_t dayNumber = ConvertDateToJulianDay(year, month, day);
   if (!IsValidDate(year, month, day)) return false;
-  int32_t julianYear = 0;
+  // The morning belongs to the day number before, which began at the
+  // noon before; the year stays the date's own, or the morning of 1 January
+  // would show (and the next calculation read) the year before.
+  const int32_t julianYear = ConvertJulianDayToDate(dayNumber).julianYear;
   if (fields.time.trimmed().toLower() == QLatin1String("am")) {
     fields.time = QStringLiteral("AM");
     fields.julianDay = QString::number(dayNumber - 1);
-    julianYear = ConvertJulianDayToDate(dayNumber - 1).julianYear;
   } else {
     fields.time = QStringLiteral("PM");
     fields.julianDay = QString::number(dayNumber);
-    julianYear = ConvertJulianDayToDate(dayNumber).julianYear;
   }
   CalculateYear(fields, julianYear, month, day, texts);
   ShowCycles(fields, julianYear);

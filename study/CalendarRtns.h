@@ -126,7 +126,8 @@ struct TCycleNumbers {
   int32_t indiction = 0;
 };
 TCycleNumbers CalculateCycles(int32_t julianYear);
-// The first JY from 1 to 6811 with the three cycle numbers, 6812 when none.
+// The JY from 1 to 7980 (the whole Julian period) with the three cycle
+// numbers; 7981 for numbers outside the cycles.
 int32_t JulianYearOfCycles(const TCycleNumbers& cycles);
 
 // The Roman form of a day of a month of JY: Kalends, Nones, Ides or the count

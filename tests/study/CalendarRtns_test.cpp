@@ -372,8 +372,54 @@ TEST_F(CalendarRtns, CyclesGiveTheirFirstYear) {
   EXPECT_EQ(fields.solar, QStringLiteral("x"));
   EXPECT_EQ(fields.year, before.year);
   EXPECT_EQ(fields.julianDay, before.julianDay);
-  const TCycleNumbers none{19, 28, 15};  // 7980: past the last year looked at
-  EXPECT_EQ(JulianYearOfCycles(none), 6812);
+  // Every triple of cycle numbers belongs to one year of the 7980-year
+  // period; the late ones (AD 2099 to 3267) are found as well as the early.
+  const struct {
+    TCycleNumbers cycles;
+    int32_t julianYear;
+  } late[] = {{{19, 28, 15}, 7980}, {{10, 8, 2}, 6812}, {{1, 1, 1}, 1}, {{8, 28, 10}, 7000}};
+  for (const auto& c : late) {
+    EXPECT_EQ(JulianYearOfCycles(c.cycles), c.julianYear) << c.julianYear;
+    const TCycleNumbers back = CalculateCycles(c.julianYear);
+    EXPECT_TRUE(back.lunar == c.cycles.lunar && back.solar == c.cycles.solar &&
+                back.indiction == c.cycles.indiction)
+        << c.julianYear;
+  }
+  fields.lunar = QStringLiteral("19");
+  fields.solar = QStringLiteral("28");
+  fields.indiction = QStringLiteral("15");
+  ASSERT_TRUE(CalculateFromCycles(fields, texts));
+  EXPECT_EQ(fields.year, QStringLiteral("3267 AD"));
+  EXPECT_EQ(fields.lunar, QStringLiteral("19"));
+  EXPECT_EQ(fields.solar, QStringLiteral("28"));
+  EXPECT_EQ(fields.indiction, QStringLiteral("15"));
+}
+
+TEST_F(CalendarRtns, AMorningKeepsTheYearOfItsDate) {
+  // The morning belongs to the day number before, but the date stays the
+  // date typed: the morning of 1 January is not thrown back a year, and
+  // calculating again gives the same result.
+  const struct {
+    const char *year, *month, *day;
+    const char *yearShown, *dayNumber, *firstLine, *easter;
+  } cases[] = {
+      {"2010", "1", "1", "2010 AD", "2455197", "Julian period year - 6723 JP", "Easter Sunday: April 4"},
+      {"2009", "6", "1", "2009 AD", "2454983", "Julian period year - 6722 JP", "Easter Sunday: April 12"},
+      {"4713 BC", "1", "2", "4713 BC", "0", "Julian period year - 1 JP", nullptr},
+  };
+  for (const auto& c : cases) {
+    TCalendarFields fields = FromCalendar(QString::fromLatin1(c.year), QString::fromLatin1(c.month),
+                                          QString::fromLatin1(c.day), QStringLiteral("am"));
+    for (int pass = 0; pass < 2; ++pass) {
+      EXPECT_EQ(fields.year, QString::fromLatin1(c.yearShown)) << c.year << " pass " << pass;
+      EXPECT_EQ(fields.julianDay, QString::fromLatin1(c.dayNumber)) << c.year;
+      EXPECT_EQ(fields.timePeriods.value(0), QString::fromLatin1(c.firstLine)) << c.year;
+      if (c.easter) {
+        EXPECT_TRUE(Lists(fields, QString::fromLatin1(c.easter))) << c.year;
+      }
+      ASSERT_TRUE(CalculateFromCalendar(fields, texts));
+    }
+  }
 }
 
 TEST_F(CalendarRtns, ConvertNumberClampsAndKeepsTheSecondToken) {
