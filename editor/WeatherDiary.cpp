@@ -139,9 +139,12 @@ bool AutoFormatWeather(QStringList& lines) {
       SignalContinue(QStringLiteral("Wrong Date: <") + date + QLatin1Char('>'));
       break;
     }
-    for (int i = std::min(p + 12, static_cast<int>(lines.size()) - 1); i >= p; --i)
+    // The report is pasted above the marker: blank lines go from there
+    // only, and a report cut short takes no line of the note under the
+    // marker (nor the marker) as one of its own.
+    for (int i = std::min(p + 12, top - 1); i >= p; --i)
       if (lines[i].trimmed().isEmpty()) lines.removeAt(i);
-    if (p + 4 >= lines.size()) {
+    if (p + 4 >= MarkerIndex(lines, true, static_cast<int>(lines.size()) - 1)) {
       SignalContinue(QStringLiteral("Incomplete weather report: <") + lines[p] + QLatin1Char('>'));
       break;
     }

@@ -125,4 +125,40 @@ TEST(WeatherDiary, AWrongDateOrAMissingMarkerIsReportedAndNothingStops) {
   EXPECT_TRUE(capture.BoxTexts()[0].contains(QStringLiteral("Missing \"\\+\" marker")));
 }
 
+TEST(WeatherDiary, AReportCutShortAboveTheMarkerLeavesTheNoteBelowItAlone) {
+  // Only the heading and the high were pasted: the lines the report lacks
+  // are not taken from the marker and the text under it.
+  for (const int pasted : {1, 2, 4}) {
+    ErrorCapture capture;
+    QStringList lines = DiaryNote(QStringLiteral("July 15, 2009"));
+    const qsizetype heading = lines.indexOf(QStringLiteral("Observed: July 15, 2009 Millbrook"));
+    ASSERT_GE(heading, 0);
+    lines.erase(lines.begin() + heading + pasted, lines.begin() + lines.indexOf(QStringLiteral("\\+")));
+    EXPECT_FALSE(AutoFormatWeather(lines)) << pasted << " lines pasted";
+    ASSERT_TRUE(lines.contains(QStringLiteral("\\+"))) << pasted;
+    EXPECT_EQ(lines.mid(lines.indexOf(QStringLiteral("\\+"))),
+              (QStringList{QStringLiteral("\\+"), QStringLiteral(" A hot day."),
+                           QStringLiteral(" Storms in the evening."), QStringLiteral(" End.")}))
+        << pasted;
+    EXPECT_TRUE(lines.contains(QStringLiteral("Observed: July 15, 2009 Millbrook"))) << "left for the reader";
+    EXPECT_TRUE(capture.BoxTexts().join('|').contains(QStringLiteral("Incomplete weather report")))
+        << capture.BoxTexts().join('|').toStdString();
+  }
+}
+
+TEST(WeatherDiary, BlankLinesOfTheNoteBelowTheMarkerStay) {
+  // Blank lines go from the pasted reports, not from the reader's own text
+  // under the marker, however close it is to the last report.
+  ErrorCapture capture;
+  QStringList lines = DiaryNote(QStringLiteral("July 15, 2009"));
+  const qsizetype marker = lines.indexOf(QStringLiteral("\\+"));
+  lines.insert(marker + 2, QString());
+  lines.insert(marker + 1, QString());
+  EXPECT_TRUE(AutoFormatWeather(lines));
+  EXPECT_EQ(lines.mid(lines.indexOf(QStringLiteral("\\+"))),
+            (QStringList{QStringLiteral("\\+"), QString(), QStringLiteral(" A hot day."), QString(),
+                         QStringLiteral(" Storms in the evening."), QStringLiteral(" End.")}));
+  EXPECT_TRUE(lines.contains(QStringLiteral("*2009 86.0 * 0.0 (Millbrook)")));
+}
+
 }  // namespace
