@@ -127,10 +127,13 @@ TMoonRun CalcMoons(long double jd, long double switchDay, int32_t zoneSeconds, b
         run.solarEclipses.push_back(eclipse);
         continue;
       }
-      const bool first = !lunarSeen;
-      lunarSeen = true;
       const long double penumbral = (1.5572L + g.u - gamma) / 0.545L;
       if (penumbral <= 0) continue;
+      // The boxes describe the first full moon that is an eclipse: one near
+      // a node that misses the shadow would leave them empty while the
+      // eclipses after it are marked.
+      const bool first = !lunarSeen;
+      lunarSeen = true;
       const long double umbral = (1.0129L - g.u - gamma) / 0.545L;
       phase.mark = umbral > 1   ? TEclipseMark::LunarTotal
                    : umbral > 0 ? TEclipseMark::LunarPartial

@@ -194,6 +194,21 @@ TEST(MoonRtns, CentralSolarAndPenumbralLunarEclipses) {
               5 * kMinute);
 }
 
+TEST(MoonRtns, TheFirstLunarEclipseOfTheRunIsDescribed) {
+  // From 18 December 2026 the full moon of 22 January 2027 is near a node
+  // but misses the shadow; the penumbral eclipse of 20 February (greatest
+  // 23:13 UT, penumbral magnitude 0.93) is the one the boxes describe.
+  bool picked = false;
+  const TMoonRun run = CalcMoons(QDate(2026, 12, 18).toJulianDay(), kSwitch1582, 0, picked);
+  EXPECT_EQ(run.fullMoons[2].mark, TEclipseMark::LunarPenumbral);
+  ASSERT_TRUE(run.lunarEclipse.has_value());
+  EXPECT_EQ(run.lunarEclipse->row, 2);
+  EXPECT_NEAR(static_cast<double>(run.lunarEclipse->maximum),
+              QDate(2027, 2, 20).toJulianDay() - 0.5 + 23.22 / 24, 10 * kMinute);
+  EXPECT_NEAR(static_cast<double>(run.lunarEclipse->penumbralMagnitude), 0.93, 0.05);
+  EXPECT_FALSE(run.lunarEclipse->partialStart.has_value());
+}
+
 TEST(MoonRtns, ARunWithoutEclipsesMarksNothing) {
   bool picked = false;
   // Every 13 lunations cross two eclipse seasons; the moons of March to May
