@@ -626,15 +626,17 @@ void TAstroCalculator::CalcOlympiade() {
 }
 
 void TAstroCalculator::CalcFromOlympiade() {
-  std::optional<int32_t> cycle = Number(edOlympCycle_->text());
+  // A number that cannot be read is refused: taking a stand-in would throw
+  // the reader's date away for one of another Olympiad.
+  const std::optional<int32_t> cycle = Number(edOlympCycle_->text());
   if (!cycle || *cycle == 0) {
     (void)MessageBox(QStringLiteral("Wrong number of Olympic Cycle!"), mtInformation, 0, windowTitle());
-    cycle = 694;
+    return;
   }
-  std::optional<int32_t> year = Number(cbOlympYear_->currentText());
+  const std::optional<int32_t> year = Number(cbOlympYear_->currentText());
   if (!year || *year < 1 || *year > 4) {
     (void)MessageBox(QStringLiteral("Wrong number of Olympic year!"), mtInformation, 0, windowTitle());
-    year = 1;
+    return;
   }
   const TBoxDate date = BoxDate();
   // Olympiad years before the first count down from -1 (year 4 of cycle -1

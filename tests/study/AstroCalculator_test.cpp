@@ -447,10 +447,24 @@ TEST_F(AstroCalculator, CyclesAndOlympiads) {
   dialog.Pages()->setCurrentIndex(TAstroCalculator::tsPreferences);
   Keep(&dialog, QStringLiteral("AstroCalculator-Preferences.png"));
 
+  // An Olympiad or a year of it that cannot be read is refused: the date
+  // the reader had stays, and so does what was typed.
+  const QString dayNumber = dialog.JulianDayBox()->text();
   dialog.OlympiadCycle()->setText(QStringLiteral("many"));
   dialog.CalcFromOlympiade();
   ASSERT_EQ(boxes.shown.size(), 1U);
   EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Wrong number of Olympic Cycle!"));
+  EXPECT_EQ(dialog.Year()->text(), QStringLiteral("776 BC"));
+  EXPECT_EQ(dialog.JulianDayBox()->text(), dayNumber);
+  EXPECT_EQ(dialog.OlympiadCycle()->text(), QStringLiteral("many"));
+  dialog.OlympiadCycle()->setText(QStringLiteral("5"));
+  dialog.OlympiadYear()->setCurrentText(QStringLiteral("x"));
+  dialog.CalcFromOlympiade();
+  ASSERT_EQ(boxes.shown.size(), 2U);
+  EXPECT_EQ(boxes.shown[1].text, QStringLiteral("Wrong number of Olympic year!"));
+  EXPECT_EQ(dialog.Year()->text(), QStringLiteral("776 BC"));
+  EXPECT_EQ(dialog.JulianDayBox()->text(), dayNumber);
+  boxes.shown.erase(boxes.shown.begin() + 1);
   SetDate(dialog, QStringLiteral("2009"), 1, 1);
   dialog.UseSolar()->setChecked(false);
   dialog.UseLunar()->setChecked(false);
