@@ -62,16 +62,17 @@ TEST_F(CalendarRtns, WellKnownDayNumbers) {
   const struct {
     int year, month, day, dayNumber;
   } cases[] = {
-      {-4713, 1, 1, 0},                                // the start of the Julian period
-      {-44, 3, 15, 1705426},                           // the Ides of March, 44 BC
-      {1, 1, 1, 1721424},                              // AD 1
-      {1066, 10, 14, 2110701},                         // Hastings
-      {1582, 10, 4, 2299160},                          // still Julian here
-      {1752, 9, 2, 2361221},                           // the last Julian day
-      {1752, 9, 14, 2361222},                          // the first Gregorian day
-      {1858, 11, 17, 2400001},                         // the noon after modified day 0
-      {1900, 1, 1, 2415021},   {2000, 1, 1, 2451545},  // J2000
-      {2099, 12, 31, 2488069},                         // the last day of the day-number box
+      {-4713, 1, 1, 0},                                  // the start of the Julian period
+      {-44, 3, 15, 1705426},                             // the Ides of March, 44 BC
+      {1, 1, 1, 1721424},                                // AD 1
+      {1066, 10, 14, 2110701},                           // Hastings
+      {1582, 10, 4, 2299160},                            // still Julian here
+      {1752, 9, 2, 2361221},                             // the last Julian day
+      {1752, 9, 14, 2361222},                            // the first Gregorian day
+      {1858, 11, 17, 2400001},                           // the noon after modified day 0
+      {1900, 1, 1, 2415021},   {2000, 1, 1, 2451545},    // J2000
+      {2099, 12, 31, 2488069},                           // the last day of the table of corrections
+      {3000, 1, 1, 2816788},   {6100, 12, 31, 3949404},  // the last day of the year and day-number boxes
       {2100, 2, 28, 2488128},  {2100, 3, 1, 2488129},
   };
   for (const auto& c : cases) {
@@ -94,7 +95,10 @@ TEST_F(CalendarRtns, EveryDayAgreesWithQtsJulianAndGregorianCalendars) {
   const QCalendar gregorian(QCalendar::System::Gregorian);
   // Qt counts BC years as we do (no year 0); the whole range of the box, and
   // four centuries beyond it.
-  for (int32_t dayNumber = 0; dayNumber <= kLastCalendarDay + 146097; ++dayNumber) {
+  // Every day to four centuries past 2099, then every 97th day to the
+  // box's last.
+  for (int32_t dayNumber = 0; dayNumber <= kLastCalendarDay;
+       dayNumber += dayNumber < 2488069 + 146097 ? 1 : 97) {
     const TCalendarDate date = ConvertJulianDayToDate(dayNumber);
     const QCalendar::YearMonthDay expected =
         (dayNumber < kGregorianReformDay ? julian : gregorian).partsFromDate(QDate::fromJulianDay(dayNumber));
@@ -151,13 +155,21 @@ TEST_F(CalendarRtns, DayNumberZeroIsMondayTheFirstOfTheJulianPeriod) {
 
   fields.julianDay = QStringLiteral("99999999");
   ASSERT_TRUE(CalculateFromJulianDay(fields, texts));
-  EXPECT_EQ(fields.julianDay, QStringLiteral("2488069")) << "clamped to the box's range";
-  EXPECT_EQ(fields.year, QStringLiteral("2099 AD"));
+  EXPECT_EQ(fields.julianDay, QStringLiteral("3949404")) << "clamped to the box's range";
+  EXPECT_EQ(fields.year, QStringLiteral("6100 AD"));
+  // A day number the calendar boxes gave comes back to their date.
+  TCalendarFields late = FromCalendar(QStringLiteral("3000"), QStringLiteral("1"), QStringLiteral("1"));
+  EXPECT_EQ(late.julianDay, QStringLiteral("2816788"));
+  late.year.clear();
+  ASSERT_TRUE(CalculateFromJulianDay(late, texts));
+  EXPECT_EQ(late.year, QStringLiteral("3000 AD"));
+  EXPECT_EQ(late.month, QStringLiteral("January"));
+  EXPECT_EQ(late.day, QStringLiteral("1"));
   // Words in the box are refused and kept for the reader to mend.
   fields.julianDay = QStringLiteral("noon");
   EXPECT_FALSE(CalculateFromJulianDay(fields, texts));
   EXPECT_EQ(fields.julianDay, QStringLiteral("noon"));
-  EXPECT_EQ(fields.year, QStringLiteral("2099 AD"));
+  EXPECT_EQ(fields.year, QStringLiteral("6100 AD"));
 }
 
 TEST_F(CalendarRtns, CalendarBoxesGiveTheDayNumberAndTheReform) {
