@@ -209,6 +209,33 @@ TEST(MoonRtns, TheFirstLunarEclipseOfTheRunIsDescribed) {
   EXPECT_FALSE(run.lunarEclipse->partialStart.has_value());
 }
 
+TEST(MoonRtns, EclipsesFarFromNow) {
+  // Day numbers (noon) of eclipses that dated events: the sun of 28 May
+  // 585 BC that ended the battle of the Halys, the moon of 13 March 4 BC
+  // before Herod's death, and the moon risen over Jerusalem on 3 April
+  // AD 33 (Julian dates); and the long total eclipse of the sun of 16 July
+  // 2186.
+  const struct {
+    long double noon;
+    bool solar;
+    TEclipseMark mark;
+  } cases[] = {
+      {1507900, true, TEclipseMark::SolarCentral},
+      {1720034, false, TEclipseMark::LunarPartial},
+      {1733204, false, TEclipseMark::LunarPartial},
+      {2519677, true, TEclipseMark::SolarCentral},
+  };
+  for (const auto& c : cases) {
+    bool picked = false;
+    const TMoonRun run = CalcMoons(c.noon - (c.solar ? 0 : 14), kSwitch1582, 0, picked);
+    const TMoonPhase& phase = c.solar ? run.newMoons[0] : run.fullMoons[0];
+    EXPECT_NEAR(static_cast<double>(phase.time), static_cast<double>(c.noon), 1.0)
+        << static_cast<double>(c.noon);
+    EXPECT_EQ(phase.gregorian, c.noon >= kSwitch1582);
+    EXPECT_EQ(phase.mark, c.mark) << static_cast<double>(c.noon);
+  }
+}
+
 TEST(MoonRtns, ARunWithoutEclipsesMarksNothing) {
   bool picked = false;
   // Every 13 lunations cross two eclipse seasons; the moons of March to May
