@@ -377,7 +377,7 @@ void TAstroCalculator::SpinMonth(int step) {
 void TAstroCalculator::SpinDay(int step) {
   edJulianDay_->setText(JulianDayText(DayNumber() + step));
   CalcFromJD();
-  CalcAllFromJulGreg();
+  ShowCycleAndOlympiad();
 }
 
 void TAstroCalculator::SetTo12h00m() {
@@ -410,10 +410,14 @@ void TAstroCalculator::IniDate2Change(int index) {
 
 // ---- Time zones ----------------------------------------------------------------------
 
+// A new zone, a new city or a new way of writing BC years shows the same
+// moment anew: the day number stays as it is, and is not read back from the
+// boxes, whose minutes are rounded (a city's zone has seconds too), which
+// would move the moment by up to half a minute at each change.
 void TAstroCalculator::TimeModeClick(int mode) {
   SetTimeMode(mode);
   CalcFromJD();
-  CalcAllFromJulGreg();
+  ShowCycleAndOlympiad();
 }
 
 void TAstroCalculator::SetTimeMode(int mode) {
@@ -443,7 +447,7 @@ void TAstroCalculator::CityZone(int index) {
 void TAstroCalculator::CityChange(int index) {
   CityZone(index);
   CalcFromJD();
-  CalcAllFromJulGreg();
+  ShowCycleAndOlympiad();
 }
 
 void TAstroCalculator::BCClick(bool negative) {
@@ -454,7 +458,7 @@ void TAstroCalculator::BCClick(bool negative) {
   ShowEra(cbIniDate_, edFirstDay_, cbIniDate_->currentIndex());
   ShowEra(cbIniDate2_, edFirstDay2_, cbIniDate2_->currentIndex());
   CalcFromJD();
-  CalcAllFromJulGreg();
+  ShowCycleAndOlympiad();
 }
 
 // ---- Moons and eclipses -----------------------------------------------------------------

@@ -341,11 +341,20 @@ TEST_F(AstroCalculator, ZonesShowTheSameMomentInLocalTime) {
   dialog.Cities()->setCurrentIndex(1);  // Jerusalem, 2h 20m 51s east
   dialog.TimeModeClick(2);
   EXPECT_EQ(dialog.ZoneCorrection()->text(), QStringLiteral("2h 20m"));
-  EXPECT_TRUE(dialog.JulianDayBox()->text().startsWith(QStringLiteral("2451545.0001")))
-      << "the boxes keep whole minutes: " << dialog.JulianDayBox()->text().toStdString();
+  // The moment stays: the boxes show it to the minute, 14h 20m 51s.
+  EXPECT_EQ(dialog.JulianDayBox()->text(), QStringLiteral("2451545"));
   EXPECT_EQ(dialog.Hour()->text(), QStringLiteral("14"));
   EXPECT_EQ(dialog.Minute()->text(), QStringLiteral("21"));
+  dialog.CityChange(2);  // Bethlehem
+  EXPECT_EQ(dialog.JulianDayBox()->text(), QStringLiteral("2451545"));
+  dialog.BCClick(true);
+  EXPECT_EQ(dialog.JulianDayBox()->text(), QStringLiteral("2451545"));
+  dialog.BCClick(false);
+  dialog.SpinDay(1);
+  EXPECT_EQ(dialog.JulianDayBox()->text(), QStringLiteral("2451546"));
+  dialog.SpinDay(-1);
   dialog.TimeModeClick(0);
+  EXPECT_EQ(dialog.JulianDayBox()->text(), QStringLiteral("2451545"));
   EXPECT_EQ(dialog.Hour()->text(), QStringLiteral("12"));
   // Late on Saturday at Greenwich is Sunday in Jerusalem.
   dialog.JulianDayBox()->setText(QStringLiteral("2451545.45"));
