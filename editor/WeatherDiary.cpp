@@ -210,8 +210,9 @@ QString ConvertToFahrenheit(const QString& text) {
   const int celsius = tenths.toInt(&ok);
   if (!ok) return text + QStringLiteral("*ERR");
   // Rounded to the nearest tenth, below freezing as above it.
-  const int fahrenheit =
-      static_cast<int>(std::floor((static_cast<double>(celsius) * 90.0 + 25.0) / 50.0)) + 320;
+  // Wide enough for any whole number the text may hold.
+  const long long fahrenheit =
+      static_cast<long long>(std::floor((static_cast<double>(celsius) * 90.0 + 25.0) / 50.0)) + 320;
   QString result = QString::number(fahrenheit);
   result.insert(result.size() - 1, QLatin1Char('.'));
   if (result.startsWith(QStringLiteral("-."))) result.insert(1, QLatin1Char('0'));

@@ -14,8 +14,18 @@ TEST(WeatherDiary, TemperaturesConvertRoundedBelowFreezingAsAbove) {
     const char* celsius;
     const char* fahrenheit;
   } cases[] = {
-      {"12.3", "54.1"}, {"7", "44.6"},    {"0.0", "32.0"},   {"-0.4", "31.3"}, {"-0.1", "31.8"},
-      {"-40", "-40.0"}, {"-17.8", "0.0"}, {"-18.0", "-0.4"}, {"2009", "2009"}, {"1.5x", "1.5x*ERR"},
+      {"12.3", "54.1"},
+      {"7", "44.6"},
+      {"0.0", "32.0"},
+      {"-0.4", "31.3"},
+      {"-0.1", "31.8"},
+      {"-40", "-40.0"},
+      {"-17.8", "0.0"},
+      {"-18.0", "-0.4"},
+      {"2009", "2009"},
+      {"1.5x", "1.5x*ERR"},
+      {"214748364.7", "386547088.5"},
+      {"-214748364.8", "-386547024.6"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(ConvertToFahrenheit(QString::fromLatin1(c.celsius)), QString::fromLatin1(c.fahrenheit))
