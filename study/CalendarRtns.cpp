@@ -429,7 +429,10 @@ bool CalculateFromCalendar(TCalendarFields& fields, const TCalendarTexts& texts)
     fields.year = number + QLatin1Char(' ') + Token(fields.year, 2);
   }
   if (!HoldsNumber(fields.day) || !HoldsMonth(fields.month, texts)) return false;
-  int32_t year = ConvertNumber(fields.year, 1, kLastYear, 1);
+  // An Olympiad is read from its cycle.year below; the box keeps it as
+  // typed (read as a plain number it would become "1").
+  const bool olympiad = era == QLatin1String("op");
+  int32_t year = olympiad ? 1 : ConvertNumber(fields.year, 1, kLastYear, 1);
   const int32_t month = ReadMonth(fields.month, texts);
   const int32_t day = ConvertNumber(fields.day, 1, 31, 1);
 

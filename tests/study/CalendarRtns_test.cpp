@@ -238,6 +238,12 @@ TEST_F(CalendarRtns, EraOfTheWorldQuartersAndTheFoundingOfRome) {
   fields = FromCalendar(QStringLiteral("694.1 op"), QStringLiteral("7"), QStringLiteral("1"));
   EXPECT_EQ(fields.year, QStringLiteral("1997 AD"));
   EXPECT_TRUE(Lists(fields, QStringLiteral("Olympiad - 694.1")));
+  // A day the month lacks is refused with the Olympiad kept as typed.
+  fields.year = QStringLiteral("694.1 op");
+  fields.month = QStringLiteral("2");
+  fields.day = QStringLiteral("30");
+  EXPECT_FALSE(CalculateFromCalendar(fields, texts));
+  EXPECT_EQ(fields.year, QStringLiteral("694.1 op"));
 }
 
 TEST_F(CalendarRtns, AnEraYearTypedIsTheYearListed) {
