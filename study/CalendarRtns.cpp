@@ -449,11 +449,14 @@ bool CalculateFromCalendar(TCalendarFields& fields, const TCalendarTexts& texts)
   if (era == QLatin1String("op")) {
     addOne = month < 7 ? 1 : 0;
     const qsizetype point = number.indexOf(QLatin1Char('.'));
-    if (point >= 0)
-      year = (NumberOr(number.left(point), 1) - 1) * 4 + NumberOr(number.mid(point + 1, 1), 1);
-    else
-      year = NumberOr(number.mid(1), 1);
-    year += 3228;
+    const int64_t olympiadYear = point >= 0 ? (int64_t{NumberOr(number.left(point), 1)} - 1) * 4 +
+                                                  NumberOr(number.mid(point + 1, 1), 1)
+                                            : int64_t{NumberOr(number.mid(1), 1)};
+    // An Olympiad outside the Julian period up to AD 6100 is a date the
+    // calculator does not have.
+    const int64_t julianYear = olympiadYear + 3937 + addOne;
+    if (julianYear < 1 || julianYear > CalculateJulianYear(kLastYear)) return false;
+    year = static_cast<int32_t>(olympiadYear) + 3228;
     era = QStringLiteral("am");
   }
   if (era == QLatin1String("am")) {

@@ -244,6 +244,16 @@ TEST_F(CalendarRtns, EraOfTheWorldQuartersAndTheFoundingOfRome) {
   fields.day = QStringLiteral("30");
   EXPECT_FALSE(CalculateFromCalendar(fields, texts));
   EXPECT_EQ(fields.year, QStringLiteral("694.1 op"));
+  // Olympiads before the Julian period or after AD 6100 are refused.
+  for (const char* olympiad : {"o999999999 op", "999999999.1 op", "-2000.1 op", "1720.1 op"}) {
+    fields.year = QString::fromLatin1(olympiad);
+    fields.month = QStringLiteral("7");
+    fields.day = QStringLiteral("1");
+    EXPECT_FALSE(CalculateFromCalendar(fields, texts)) << olympiad;
+    EXPECT_EQ(fields.year, QString::fromLatin1(olympiad));
+  }
+  EXPECT_TRUE(FromCalendar(QStringLiteral("1719.1 op"), QStringLiteral("7"), QStringLiteral("1"))
+                  .timePeriods.contains(QStringLiteral("Olympiad - 1719.1")));
 }
 
 TEST_F(CalendarRtns, AnEraYearTypedIsTheYearListed) {
