@@ -234,7 +234,12 @@ double CalculateCropHeatUnits(double high, double low) {
 }
 
 int ConvertTimeToMinutes(const QString& text) {
-  return text.left(std::max<qsizetype>(text.size() - 3, 0)).toInt() * 60 + text.right(2).toInt();
+  // A time of day has a few digits of hours; a longer number mistyped there
+  // is held to a week of minutes, so that the daylight sums stay in range.
+  constexpr int64_t kLimit = 7 * 24 * 60;
+  const int64_t minutes =
+      int64_t{text.left(std::max<qsizetype>(text.size() - 3, 0)).toInt()} * 60 + text.right(2).toInt();
+  return static_cast<int>(std::clamp(minutes, -kLimit, kLimit));
 }
 
 QString ConvertMinutestoTime(int minutes) {

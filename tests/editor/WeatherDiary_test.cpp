@@ -38,6 +38,9 @@ TEST(WeatherDiary, TemperaturesConvertRoundedBelowFreezingAsAbove) {
 TEST(WeatherDiary, DaylightAndDegreeDays) {
   ErrorCapture capture;
   EXPECT_EQ(ConvertTimeToMinutes(QStringLiteral("7:15")), 435);
+  // A long number mistyped as the hours is held to a week of minutes.
+  EXPECT_EQ(ConvertTimeToMinutes(QStringLiteral("99999999:00")), 7 * 24 * 60);
+  EXPECT_EQ(ConvertTimeToMinutes(QStringLiteral("-99999999:00")), -7 * 24 * 60);
   EXPECT_EQ(ConvertMinutestoTime(570), QStringLiteral("9:30"));
   EXPECT_EQ(ConvertMinutestoTime(545), QStringLiteral("9:05"));
   const QString sun = HoursOfDaylight(QStringLiteral("*Sun 7:15 4:45 clear <1:00>"));
