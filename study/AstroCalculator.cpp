@@ -645,8 +645,15 @@ void TAstroCalculator::CalcFromOlympiade() {
   const TBoxDate date = BoxDate();
   // Olympiad years before the first count down from -1 (year 4 of cycle -1
   // is the year before year 1 of cycle 1).
-  const int32_t olympiadYear = *cycle > 0 ? (*cycle - 1) * 4 + *year : *cycle * 4 + *year - 1;
-  const int32_t yearAD = EraToAD(olympiadYear, date.month, date.day, kOlympiadEpoch);
+  const int64_t olympiadYear =
+      *cycle > 0 ? (int64_t{*cycle} - 1) * 4 + *year : int64_t{*cycle} * 4 + *year - 1;
+  // Four years to an Olympiad: past the calendar's range long before the
+  // year arithmetic would overflow.
+  if (std::abs(olympiadYear) > 4 * int64_t{kLastYear}) {
+    (void)MessageBox(kRangeMessage, mtInformation, 0, windowTitle());
+    return;
+  }
+  const int32_t yearAD = EraToAD(static_cast<int32_t>(olympiadYear), date.month, date.day, kOlympiadEpoch);
   const int32_t result = ADToEra(yearAD, date.month, date.day, EpochText(cbIniDate_->currentIndex()));
   if (std::abs(result) > kLastYear) {
     (void)MessageBox(kRangeMessage, mtInformation, 0, windowTitle());

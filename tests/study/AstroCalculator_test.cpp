@@ -473,7 +473,16 @@ TEST_F(AstroCalculator, CyclesAndOlympiads) {
   EXPECT_EQ(boxes.shown[1].text, QStringLiteral("Wrong number of Olympic year!"));
   EXPECT_EQ(dialog.Year()->text(), QStringLiteral("776 BC"));
   EXPECT_EQ(dialog.JulianDayBox()->text(), dayNumber);
-  boxes.shown.erase(boxes.shown.begin() + 1);
+  // An Olympiad far past the calendar's range is refused with the range's
+  // message, however many digits it has.
+  dialog.OlympiadYear()->setCurrentText(QStringLiteral("1"));
+  for (const char* cycle : {"2147483647", "-2147483647"}) {
+    dialog.OlympiadCycle()->setText(QString::fromLatin1(cycle));
+    dialog.CalcFromOlympiade();
+    EXPECT_TRUE(boxes.shown.back().text.contains(QStringLiteral("10000 BC to 10000 AD"))) << cycle;
+    EXPECT_EQ(dialog.Year()->text(), QStringLiteral("776 BC"));
+  }
+  boxes.shown.erase(boxes.shown.begin() + 1, boxes.shown.end());
   SetDate(dialog, QStringLiteral("2009"), 1, 1);
   dialog.UseSolar()->setChecked(false);
   dialog.UseLunar()->setChecked(false);
