@@ -188,7 +188,10 @@ void CalculateYear(TCalendarFields& fields, int32_t julianYear, int32_t month, i
   fields.timePeriods.clear();
   line(0, QString::number(julianYear) + QStringLiteral(" JP"));
   fields.year = YearText(julianYear);
-  line(1, QString::number(julianYear - (month >= 10 ? 709 : 710)) + QStringLiteral(" AM"));
+  // Like the Olympiads and the years of Rome, the era of the world is
+  // counted from its first year on: before it there is no year 0 or -5 AM.
+  const int32_t world = julianYear - (month >= 10 ? 709 : 710);
+  if (world > 0) line(1, QString::number(world) + QStringLiteral(" AM"));
   const int32_t olympiad = julianYear - 3937 - (month < 7 ? 1 : 0);
   if (olympiad > 0)
     line(2, QString::number((olympiad - 1) / 4 + 1) + QLatin1Char('.') +

@@ -224,6 +224,12 @@ TEST_F(CalendarRtns, EraOfTheWorldQuartersAndTheFoundingOfRome) {
   EXPECT_EQ(fields.year, QStringLiteral("4004 BC"));
   EXPECT_EQ(fields.month, QStringLiteral("October"));
   EXPECT_TRUE(Lists(fields, QStringLiteral("Era of the world - 1 AM")));
+  // The months before that October are before the era: no year 0 or below.
+  for (const char* year : {"4004 BC", "4713 BC"}) {
+    for (const QString& line :
+         FromCalendar(QLatin1String(year), QStringLiteral("9"), QStringLiteral("30")).timePeriods)
+      EXPECT_FALSE(line.startsWith(QStringLiteral("Era of the world"))) << year << ": " << line.toStdString();
+  }
 
   EXPECT_FALSE(Lists(FromCalendar(QStringLiteral("753 BC"), QStringLiteral("4"), QStringLiteral("21")),
                      QStringLiteral("Founding of Rome - 1")));
