@@ -94,7 +94,9 @@ TMoonRun CalcMoons(long double jd, long double switchDay, int32_t zoneSeconds, b
   long double k = (jd - 2415021.0L) / kSynodicMonth;
   // A picked full moon is used by this run only, whether it moved the start
   // or not.
-  if (fullMoonPicked && std::fabs(k - std::trunc(k)) >= 0.5L) k -= 1;
+  // The fraction is taken from below, so that lunations before 1900, counted
+  // in negative numbers, place the picked full moon first as well.
+  if (fullMoonPicked && k - std::floor(k) >= 0.5L) k -= 1;
   fullMoonPicked = false;
   k = std::nearbyint(k);  // halves to even
   const long double t = k / 1236.85L;

@@ -120,14 +120,19 @@ TEST(MoonRtns, TheRunStartsAtTheNearestNewMoon) {
 }
 
 TEST(MoonRtns, APickedFullMoonComesFirst) {
-  bool picked = false;
-  const TMoonRun run = CalcMoons(QDate(2000, 1, 1).toJulianDay(), kSwitch1582, 0, picked);
-  for (const int row : {0, 3, 12}) {
-    bool pick = true;
-    const long double fullMoon = run.fullMoons[static_cast<size_t>(row)].time;
-    const TMoonRun next = CalcMoons(fullMoon, kSwitch1582, 0, pick);
-    EXPECT_NEAR(static_cast<double>(next.fullMoons[0].time), static_cast<double>(fullMoon), kMinute) << row;
-    EXPECT_FALSE(pick);
+  // In 2000, and before 1900, where the lunations are counted back from
+  // the new moon of January 1900 in negative numbers.
+  for (const long double start : {2451545.0L, 1733204.0L, 2299161.0L, 2414990.0L}) {
+    bool picked = false;
+    const TMoonRun run = CalcMoons(start, kSwitch1582, 0, picked);
+    for (int row = 0; row < 13; ++row) {
+      bool pick = true;
+      const long double fullMoon = run.fullMoons[static_cast<size_t>(row)].time;
+      const TMoonRun next = CalcMoons(fullMoon, kSwitch1582, 0, pick);
+      EXPECT_NEAR(static_cast<double>(next.fullMoons[0].time), static_cast<double>(fullMoon), kMinute)
+          << static_cast<double>(start) << " row " << row;
+      EXPECT_FALSE(pick);
+    }
   }
 }
 
