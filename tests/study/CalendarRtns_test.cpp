@@ -440,6 +440,7 @@ TEST_F(CalendarRtns, AMorningKeepsTheYearOfItsDate) {
       {"2010", "1", "1", "2010 AD", "2455197", "Julian period year - 6723 JP", "Easter Sunday: April 4"},
       {"2009", "6", "1", "2009 AD", "2454983", "Julian period year - 6722 JP", "Easter Sunday: April 12"},
       {"4713 BC", "1", "2", "4713 BC", "0", "Julian period year - 1 JP", nullptr},
+      {"4713 BC", "1", "1", "4713 BC", "-1", "Julian period year - 1 JP", nullptr},  // before day 0
   };
   for (const auto& c : cases) {
     TCalendarFields fields = FromCalendar(QString::fromLatin1(c.year), QString::fromLatin1(c.month),
