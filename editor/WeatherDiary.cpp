@@ -139,9 +139,12 @@ bool AutoFormatWeather(QStringList& lines) {
       SignalContinue(QStringLiteral("Wrong Date: <") + date + QLatin1Char('>'));
       break;
     }
-    for (int i = std::min(p + 12, static_cast<int>(lines.size()) - 1); i >= p; --i)
+    // The report is pasted above the marker: blank lines go from there
+    // only, and a report cut short takes no line of the note under the
+    // marker (nor the marker) as one of its own.
+    for (int i = std::min(p + 12, top - 1); i >= p; --i)
       if (lines[i].trimmed().isEmpty()) lines.removeAt(i);
-    if (p + 4 >= lines.size()) {
+    if (p + 4 >= MarkerIndex(lines, true, static_cast<int>(lines.size()) - 1)) {
       SignalContinue(QStringLiteral("Incomplete weather report: <") + lines[p] + QLatin1Char('>'));
       break;
     }
@@ -207,8 +210,9 @@ QString ConvertToFahrenheit(const QString& text) {
   const int celsius = tenths.toInt(&ok);
   if (!ok) return text + QStringLiteral("*ERR");
   // Rounded to the nearest tenth, below freezing as above it.
-  const int fahrenheit =
-      static_cast<int>(std::floor((static_cast<double>(celsius) * 90.0 + 25.0) / 50.0)) + 320;
+  // Wide enough for any whole number the text may hold.
+  const long long fahrenheit =
+      static_cast<long long>(std::floor((static_cast<double>(celsius) * 90.0 + 25.0) / 50.0)) + 320;
   QString result = QString::number(fahrenheit);
   result.insert(result.size() - 1, QLatin1Char('.'));
   if (result.startsWith(QStringLiteral("-."))) result.insert(1, QLatin1Char('0'));
@@ -230,7 +234,12 @@ double CalculateCropHeatUnits(double high, double low) {
 }
 
 int ConvertTimeToMinutes(const QString& text) {
-  return text.left(std::max<qsizetype>(text.size() - 3, 0)).toInt() * 60 + text.right(2).toInt();
+  // A time of day has a few digits of hours; a longer number mistyped there
+  // is held to a week of minutes, so that the daylight sums stay in range.
+  constexpr int64_t kLimit = 7 * 24 * 60;
+  const int64_t minutes =
+      int64_t{text.left(std::max<qsizetype>(text.size() - 3, 0)).toInt()} * 60 + text.right(2).toInt();
+  return static_cast<int>(std::clamp(minutes, -kLimit, kLimit));
 }
 
 QString ConvertMinutestoTime(int minutes) {

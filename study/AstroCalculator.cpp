@@ -377,7 +377,7 @@ void TAstroCalculator::SpinMonth(int step) {
 void TAstroCalculator::SpinDay(int step) {
   edJulianDay_->setText(JulianDayText(DayNumber() + step));
   CalcFromJD();
-  CalcAllFromJulGreg();
+  ShowCycleAndOlympiad();
 }
 
 void TAstroCalculator::SetTo12h00m() {
@@ -410,10 +410,14 @@ void TAstroCalculator::IniDate2Change(int index) {
 
 // ---- Time zones ----------------------------------------------------------------------
 
+// A new zone, a new city or a new way of writing BC years shows the same
+// moment anew: the day number stays as it is, and is not read back from the
+// boxes, whose minutes are rounded (a city's zone has seconds too), which
+// would move the moment by up to half a minute at each change.
 void TAstroCalculator::TimeModeClick(int mode) {
   SetTimeMode(mode);
   CalcFromJD();
-  CalcAllFromJulGreg();
+  ShowCycleAndOlympiad();
 }
 
 void TAstroCalculator::SetTimeMode(int mode) {
@@ -443,7 +447,7 @@ void TAstroCalculator::CityZone(int index) {
 void TAstroCalculator::CityChange(int index) {
   CityZone(index);
   CalcFromJD();
-  CalcAllFromJulGreg();
+  ShowCycleAndOlympiad();
 }
 
 void TAstroCalculator::BCClick(bool negative) {
@@ -454,7 +458,7 @@ void TAstroCalculator::BCClick(bool negative) {
   ShowEra(cbIniDate_, edFirstDay_, cbIniDate_->currentIndex());
   ShowEra(cbIniDate2_, edFirstDay2_, cbIniDate2_->currentIndex());
   CalcFromJD();
-  CalcAllFromJulGreg();
+  ShowCycleAndOlympiad();
 }
 
 // ---- Moons and eclipses -----------------------------------------------------------------
@@ -626,21 +630,30 @@ void TAstroCalculator::CalcOlympiade() {
 }
 
 void TAstroCalculator::CalcFromOlympiade() {
-  std::optional<int32_t> cycle = Number(edOlympCycle_->text());
+  // A number that cannot be read is refused: taking a stand-in would throw
+  // the reader's date away for one of another Olympiad.
+  const std::optional<int32_t> cycle = Number(edOlympCycle_->text());
   if (!cycle || *cycle == 0) {
     (void)MessageBox(QStringLiteral("Wrong number of Olympic Cycle!"), mtInformation, 0, windowTitle());
-    cycle = 694;
+    return;
   }
-  std::optional<int32_t> year = Number(cbOlympYear_->currentText());
+  const std::optional<int32_t> year = Number(cbOlympYear_->currentText());
   if (!year || *year < 1 || *year > 4) {
     (void)MessageBox(QStringLiteral("Wrong number of Olympic year!"), mtInformation, 0, windowTitle());
-    year = 1;
+    return;
   }
   const TBoxDate date = BoxDate();
   // Olympiad years before the first count down from -1 (year 4 of cycle -1
   // is the year before year 1 of cycle 1).
-  const int32_t olympiadYear = *cycle > 0 ? (*cycle - 1) * 4 + *year : *cycle * 4 + *year - 1;
-  const int32_t yearAD = EraToAD(olympiadYear, date.month, date.day, kOlympiadEpoch);
+  const int64_t olympiadYear =
+      *cycle > 0 ? (int64_t{*cycle} - 1) * 4 + *year : int64_t{*cycle} * 4 + *year - 1;
+  // Four years to an Olympiad: past the calendar's range long before the
+  // year arithmetic would overflow.
+  if (std::abs(olympiadYear) > 4 * int64_t{kLastYear}) {
+    (void)MessageBox(kRangeMessage, mtInformation, 0, windowTitle());
+    return;
+  }
+  const int32_t yearAD = EraToAD(static_cast<int32_t>(olympiadYear), date.month, date.day, kOlympiadEpoch);
   const int32_t result = ADToEra(yearAD, date.month, date.day, EpochText(cbIniDate_->currentIndex()));
   if (std::abs(result) > kLastYear) {
     (void)MessageBox(kRangeMessage, mtInformation, 0, windowTitle());

@@ -142,7 +142,10 @@ std::optional<int32_t> BC2Normal(const QString& text, const TYearStyle& style) {
     number = QLatin1Char('-') + number.left(blank);
   bool ok = false;
   const int32_t year = number.trimmed().toInt(&ok);
-  if (!ok) return std::nullopt;
+  // A number of ten digits is no year: refused like words, before an era's
+  // start added to it could run past what the arithmetic holds.
+  constexpr int32_t kLongestYear = 999999999;
+  if (!ok || year > kLongestYear || year < -kLongestYear) return std::nullopt;
   return year;
 }
 

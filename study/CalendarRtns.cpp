@@ -62,7 +62,10 @@ constexpr std::array<const char*, 19> kRomanNumerals = {"I",    "II",  "III",  "
 constexpr int32_t kDaysIn4Years = 1461;
 constexpr int32_t kFirstJulianYearAD = 4714;  // JY of AD 1
 constexpr int32_t kLastYear = 6100;
-constexpr int32_t kJulianYearsOfCycles = 6811;
+// The three cycles (19, 28 and 15 years) come round together after 7980
+// years, the whole Julian period: every triple of cycle numbers has one year
+// in it.
+constexpr int32_t kJulianYearsOfCycles = 19 * 28 * 15;
 
 int32_t FloorDiv(int32_t a, int32_t b) {
   return a / b - ((a % b != 0 && (a < 0) != (b < 0)) ? 1 : 0);
@@ -185,7 +188,10 @@ void CalculateYear(TCalendarFields& fields, int32_t julianYear, int32_t month, i
   fields.timePeriods.clear();
   line(0, QString::number(julianYear) + QStringLiteral(" JP"));
   fields.year = YearText(julianYear);
-  line(1, QString::number(julianYear - (month >= 10 ? 709 : 710)) + QStringLiteral(" AM"));
+  // Like the Olympiads and the years of Rome, the era of the world is
+  // counted from its first year on: before it there is no year 0 or -5 AM.
+  const int32_t world = julianYear - (month >= 10 ? 709 : 710);
+  if (world > 0) line(1, QString::number(world) + QStringLiteral(" AM"));
   const int32_t olympiad = julianYear - 3937 - (month < 7 ? 1 : 0);
   if (olympiad > 0)
     line(2, QString::number((olympiad - 1) / 4 + 1) + QLatin1Char('.') +
@@ -426,7 +432,10 @@ bool CalculateFromCalendar(TCalendarFields& fields, const TCalendarTexts& texts)
     fields.year = number + QLatin1Char(' ') + Token(fields.year, 2);
   }
   if (!HoldsNumber(fields.day) || !HoldsMonth(fields.month, texts)) return false;
-  int32_t year = ConvertNumber(fields.year, 1, kLastYear, 1);
+  // An Olympiad is read from its cycle.year below; the box keeps it as
+  // typed (read as a plain number it would become "1").
+  const bool olympiad = era == QLatin1String("op");
+  int32_t year = olympiad ? 1 : ConvertNumber(fields.year, 1, kLastYear, 1);
   const int32_t month = ReadMonth(fields.month, texts);
   const int32_t day = ConvertNumber(fields.day, 1, 31, 1);
 
@@ -443,11 +452,14 @@ bool CalculateFromCalendar(TCalendarFields& fields, const TCalendarTexts& texts)
   if (era == QLatin1String("op")) {
     addOne = month < 7 ? 1 : 0;
     const qsizetype point = number.indexOf(QLatin1Char('.'));
-    if (point >= 0)
-      year = (NumberOr(number.left(point), 1) - 1) * 4 + NumberOr(number.mid(point + 1, 1), 1);
-    else
-      year = NumberOr(number.mid(1), 1);
-    year += 3228;
+    const int64_t olympiadYear = point >= 0 ? (int64_t{NumberOr(number.left(point), 1)} - 1) * 4 +
+                                                  NumberOr(number.mid(point + 1, 1), 1)
+                                            : int64_t{NumberOr(number.mid(1), 1)};
+    // An Olympiad outside the Julian period up to AD 6100 is a date the
+    // calculator does not have.
+    const int64_t julianYear = olympiadYear + 3937 + addOne;
+    if (julianYear < 1 || julianYear > CalculateJulianYear(kLastYear)) return false;
+    year = static_cast<int32_t>(olympiadYear) + 3228;
     era = QStringLiteral("am");
   }
   if (era == QLatin1String("am")) {
@@ -459,15 +471,16 @@ bool CalculateFromCalendar(TCalendarFields& fields, const TCalendarTexts& texts)
 
   const int32_t dayNumber = ConvertDateToJulianDay(year, month, day);
   if (!IsValidDate(year, month, day)) return false;
-  int32_t julianYear = 0;
+  // The morning belongs to the day number before, which began at the
+  // noon before; the year stays the date's own, or the morning of 1 January
+  // would show (and the next calculation read) the year before.
+  const int32_t julianYear = ConvertJulianDayToDate(dayNumber).julianYear;
   if (fields.time.trimmed().toLower() == QLatin1String("am")) {
     fields.time = QStringLiteral("AM");
     fields.julianDay = QString::number(dayNumber - 1);
-    julianYear = ConvertJulianDayToDate(dayNumber - 1).julianYear;
   } else {
     fields.time = QStringLiteral("PM");
     fields.julianDay = QString::number(dayNumber);
-    julianYear = ConvertJulianDayToDate(dayNumber).julianYear;
   }
   CalculateYear(fields, julianYear, month, day, texts);
   ShowCycles(fields, julianYear);

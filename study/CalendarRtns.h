@@ -19,8 +19,11 @@
 #include <cstdint>
 
 constexpr int32_t kGregorianReformDay = 2361222;  // 14 September 1752
-constexpr int32_t kLastCalendarDay = 2488069;     // 31 December 2099, the highest day number the box takes
-constexpr int32_t kFirstDayAD = 1721424;          // 1 January AD 1
+// The highest day number the box takes: 31 December 6100, the last day of
+// the last year the year box takes, so that every date the calculator shows
+// comes back from its day number.
+constexpr int32_t kLastCalendarDay = 3949404;
+constexpr int32_t kFirstDayAD = 1721424;  // 1 January AD 1
 
 // ---- Dates and day numbers ---------------------------------------------------------
 
@@ -126,7 +129,8 @@ struct TCycleNumbers {
   int32_t indiction = 0;
 };
 TCycleNumbers CalculateCycles(int32_t julianYear);
-// The first JY from 1 to 6811 with the three cycle numbers, 6812 when none.
+// The JY from 1 to 7980 (the whole Julian period) with the three cycle
+// numbers; 7981 for numbers outside the cycles.
 int32_t JulianYearOfCycles(const TCycleNumbers& cycles);
 
 // The Roman form of a day of a month of JY: Kalends, Nones, Ides or the count
@@ -144,7 +148,7 @@ QString ConvertToRomanTime(int32_t julianYear, int32_t month, int32_t day, const
 // date does not exist: then only the year, month and day boxes have changed.
 // The caller reports both.
 [[nodiscard]] bool CalculateFromCalendar(TCalendarFields& fields, const TCalendarTexts& texts);
-// The date of the day number box (clamped to 0 to 2488069); False, and
+// The date of the day number box (clamped to 0 to kLastCalendarDay); False, and
 // nothing changed, when the box does not hold a number.
 [[nodiscard]] bool CalculateFromJulianDay(TCalendarFields& fields, const TCalendarTexts& texts);
 // 1 January of the first year with the cycle boxes' numbers; False, and

@@ -94,7 +94,9 @@ TMoonRun CalcMoons(long double jd, long double switchDay, int32_t zoneSeconds, b
   long double k = (jd - 2415021.0L) / kSynodicMonth;
   // A picked full moon is used by this run only, whether it moved the start
   // or not.
-  if (fullMoonPicked && std::fabs(k - std::trunc(k)) >= 0.5L) k -= 1;
+  // The fraction is taken from below, so that lunations before 1900, counted
+  // in negative numbers, place the picked full moon first as well.
+  if (fullMoonPicked && k - std::floor(k) >= 0.5L) k -= 1;
   fullMoonPicked = false;
   k = std::nearbyint(k);  // halves to even
   const long double t = k / 1236.85L;
@@ -127,10 +129,13 @@ TMoonRun CalcMoons(long double jd, long double switchDay, int32_t zoneSeconds, b
         run.solarEclipses.push_back(eclipse);
         continue;
       }
-      const bool first = !lunarSeen;
-      lunarSeen = true;
       const long double penumbral = (1.5572L + g.u - gamma) / 0.545L;
       if (penumbral <= 0) continue;
+      // The boxes describe the first full moon that is an eclipse: one near
+      // a node that misses the shadow would leave them empty while the
+      // eclipses after it are marked.
+      const bool first = !lunarSeen;
+      lunarSeen = true;
       const long double umbral = (1.0129L - g.u - gamma) / 0.545L;
       phase.mark = umbral > 1   ? TEclipseMark::LunarTotal
                    : umbral > 0 ? TEclipseMark::LunarPartial

@@ -39,7 +39,7 @@ struct TSolarEclipse {
   bool central = false;
 };
 
-// The lunar eclipse of the first full moon of a run that may be one.
+// The first lunar eclipse of a run (penumbral ones too).
 struct TLunarEclipse {
   int32_t row = 0;
   long double maximum = 0;

@@ -45,8 +45,8 @@ lst(2,  # cities for local mean time
     "Alexandria", "Cairo", "Babylon", "Athens", "Corinth", "Ephesus", "Rome",
     "Constantinople", "Paris", "London", "Berlin", "New York", "Washington")
 lst(3,  # their longitudes in seconds of time, east positive
-    "0", "8451", "8449", "8520", "8706", "8678", "7180", "7497", "10661", "5695",
-    "5478", "6516", "2999", "6955", "565", "-31", "3217", "-17761", "-18489")
+    "0", "8451", "8449", "8473", "8706", "8678", "7180", "7497", "10661", "5695",
+    "5478", "6562", "2999", "6955", "565", "-31", "3217", "-17761", "-18489")
 lst(4,  # countries, paired with the switch days of message 7
     "Italy, Spain, Portugal, Poland", "France", "Catholic Germany", "Protestant Germany",
     "Great Britain and its colonies", "Sweden", "Japan", "Russia", "Greece", "Turkey",

@@ -816,6 +816,56 @@ TEST_F(BasicEditorTest, FormatReflowsTheCaretsParagraphAndAutoFormatShowsItsProb
   EXPECT_EQ(editor->Lines().first(), QStringLiteral("ONE"));
 }
 
+// Auto Format in a note of the weather diary turns the reports pasted above
+// the marker into summary lines and leaves the note under the marker as it
+// was; a report cut short is reported and nothing of the note is taken.
+TEST_F(BasicEditorTest, AutoFormatInTheWeatherDiaryConvertsThePastedReports) {
+  AddPlain(TPC, 1, QStringLiteral("Diary"));
+  const QStringList tail = {QStringLiteral("\\+"), QStringLiteral("A hot day."), QString(),
+                            QStringLiteral("Storms.")};
+  QStringList text = {QStringLiteral("July 15"),
+                      QStringLiteral("*Extremes 90.0/1999 50.0/1988 1.0/2001"),
+                      QStringLiteral("Observed: July 15, 2009 Riverbend"),
+                      QString::fromUtf8("High temp: 33.5°C"),
+                      QString::fromUtf8("Low temp: 15.0°C"),
+                      QStringLiteral("Humidity: 40%"),
+                      QStringLiteral("Total precip: 0.2")};
+  text << tail;
+  ASSERT_TRUE(NoteTextWrite(TPC, 1, 1, text, QString(), false, true));
+  QStringList cut = {QStringLiteral("July 16"), QStringLiteral("Observed: July 16, 2009 Riverbend"),
+                     QString::fromUtf8("High temp: 30.0°C")};
+  cut << tail;
+  ASSERT_TRUE(NoteTextWrite(TPC, 1, 2, cut, QString(), false, true));
+
+  TBasicEditor* editor = BasicEditorFormInit(nullptr, TPC, 1, 1, QString(), QString(), 0, 0, rmNone);
+  ASSERT_NE(editor, nullptr);
+  editor->PopupMenuPopup();
+  ASSERT_TRUE(editor->PopupItem(QStringLiteral("PopupAutoFormat"))->isEnabled());
+  Key(editor->MwpBox, Qt::Key_Q, Qt::ControlModifier);
+  QStringList lines = editor->Lines();
+  ASSERT_GE(lines.size(), 4);
+  EXPECT_TRUE(lines.contains(QStringLiteral("*Extremes 92.3/2009 50.0/1988 1.0/2001")))
+      << lines.join(u'|').toStdString();
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const QString& line) {
+    return line.startsWith(QStringLiteral("*2009 92.3 59.0 0.2 <"));
+  })) << lines.join(u'|').toStdString();
+  EXPECT_EQ(lines.mid(lines.indexOf(QStringLiteral("\\+"))), tail);
+  EXPECT_TRUE(capture.boxes.shown.empty()) << capture.BoxTexts().join(u'|').toStdString();
+  (void)CloseAllBasicEditors();
+  Settle();
+
+  capture.boxes.shown.clear();
+  editor = BasicEditorFormInit(nullptr, TPC, 1, 2, QString(), QString(), 0, 0, rmNone);
+  ASSERT_NE(editor, nullptr);
+  editor->PopupMenuPopup();
+  Key(editor->MwpBox, Qt::Key_Q, Qt::ControlModifier);
+  lines = editor->Lines();
+  EXPECT_EQ(lines.mid(lines.indexOf(QStringLiteral("\\+"))), tail) << lines.join(u'|').toStdString();
+  EXPECT_TRUE(lines.contains(QStringLiteral("Observed: July 16, 2009 Riverbend")));
+  EXPECT_TRUE(capture.BoxTexts().join(u'|').contains(QStringLiteral("Incomplete weather report")))
+      << capture.BoxTexts().join(u'|').toStdString();
+}
+
 // The sermon collection's steps reach its sermons only: the quote dashes
 // are mended and a sermon proper is numbered as it opens, Save and Exit
 // fills in the hymn titles, and the developer's Custom and sermon link

@@ -14,8 +14,18 @@ TEST(WeatherDiary, TemperaturesConvertRoundedBelowFreezingAsAbove) {
     const char* celsius;
     const char* fahrenheit;
   } cases[] = {
-      {"12.3", "54.1"}, {"7", "44.6"},    {"0.0", "32.0"},   {"-0.4", "31.3"}, {"-0.1", "31.8"},
-      {"-40", "-40.0"}, {"-17.8", "0.0"}, {"-18.0", "-0.4"}, {"2009", "2009"}, {"1.5x", "1.5x*ERR"},
+      {"12.3", "54.1"},
+      {"7", "44.6"},
+      {"0.0", "32.0"},
+      {"-0.4", "31.3"},
+      {"-0.1", "31.8"},
+      {"-40", "-40.0"},
+      {"-17.8", "0.0"},
+      {"-18.0", "-0.4"},
+      {"2009", "2009"},
+      {"1.5x", "1.5x*ERR"},
+      {"214748364.7", "386547088.5"},
+      {"-214748364.8", "-386547024.6"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(ConvertToFahrenheit(QString::fromLatin1(c.celsius)), QString::fromLatin1(c.fahrenheit))
@@ -28,6 +38,9 @@ TEST(WeatherDiary, TemperaturesConvertRoundedBelowFreezingAsAbove) {
 TEST(WeatherDiary, DaylightAndDegreeDays) {
   ErrorCapture capture;
   EXPECT_EQ(ConvertTimeToMinutes(QStringLiteral("7:15")), 435);
+  // A long number mistyped as the hours is held to a week of minutes.
+  EXPECT_EQ(ConvertTimeToMinutes(QStringLiteral("99999999:00")), 7 * 24 * 60);
+  EXPECT_EQ(ConvertTimeToMinutes(QStringLiteral("-99999999:00")), -7 * 24 * 60);
   EXPECT_EQ(ConvertMinutestoTime(570), QStringLiteral("9:30"));
   EXPECT_EQ(ConvertMinutestoTime(545), QStringLiteral("9:05"));
   const QString sun = HoursOfDaylight(QStringLiteral("*Sun 7:15 4:45 clear <1:00>"));
@@ -123,6 +136,42 @@ TEST(WeatherDiary, AWrongDateOrAMissingMarkerIsReportedAndNothingStops) {
   EXPECT_EQ(unmarked, before);
   ASSERT_EQ(capture.BoxTexts().size(), 1);
   EXPECT_TRUE(capture.BoxTexts()[0].contains(QStringLiteral("Missing \"\\+\" marker")));
+}
+
+TEST(WeatherDiary, AReportCutShortAboveTheMarkerLeavesTheNoteBelowItAlone) {
+  // Only the heading and the high were pasted: the lines the report lacks
+  // are not taken from the marker and the text under it.
+  for (const int pasted : {1, 2, 4}) {
+    ErrorCapture capture;
+    QStringList lines = DiaryNote(QStringLiteral("July 15, 2009"));
+    const qsizetype heading = lines.indexOf(QStringLiteral("Observed: July 15, 2009 Millbrook"));
+    ASSERT_GE(heading, 0);
+    lines.erase(lines.begin() + heading + pasted, lines.begin() + lines.indexOf(QStringLiteral("\\+")));
+    EXPECT_FALSE(AutoFormatWeather(lines)) << pasted << " lines pasted";
+    ASSERT_TRUE(lines.contains(QStringLiteral("\\+"))) << pasted;
+    EXPECT_EQ(lines.mid(lines.indexOf(QStringLiteral("\\+"))),
+              (QStringList{QStringLiteral("\\+"), QStringLiteral(" A hot day."),
+                           QStringLiteral(" Storms in the evening."), QStringLiteral(" End.")}))
+        << pasted;
+    EXPECT_TRUE(lines.contains(QStringLiteral("Observed: July 15, 2009 Millbrook"))) << "left for the reader";
+    EXPECT_TRUE(capture.BoxTexts().join('|').contains(QStringLiteral("Incomplete weather report")))
+        << capture.BoxTexts().join('|').toStdString();
+  }
+}
+
+TEST(WeatherDiary, BlankLinesOfTheNoteBelowTheMarkerStay) {
+  // Blank lines go from the pasted reports, not from the reader's own text
+  // under the marker, however close it is to the last report.
+  ErrorCapture capture;
+  QStringList lines = DiaryNote(QStringLiteral("July 15, 2009"));
+  const qsizetype marker = lines.indexOf(QStringLiteral("\\+"));
+  lines.insert(marker + 2, QString());
+  lines.insert(marker + 1, QString());
+  EXPECT_TRUE(AutoFormatWeather(lines));
+  EXPECT_EQ(lines.mid(lines.indexOf(QStringLiteral("\\+"))),
+            (QStringList{QStringLiteral("\\+"), QString(), QStringLiteral(" A hot day."), QString(),
+                         QStringLiteral(" Storms in the evening."), QStringLiteral(" End.")}));
+  EXPECT_TRUE(lines.contains(QStringLiteral("*2009 86.0 * 0.0 (Millbrook)")));
 }
 
 }  // namespace

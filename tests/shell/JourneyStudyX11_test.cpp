@@ -17,6 +17,7 @@
 #include "core/QelTypes.h"
 #include "modules/Common.h"
 #include "shell/Resource.h"
+#include "study/CalendarCalculator.h"
 #include "study/Dctnry.h"
 #include "study/ShowTpcs.h"
 #include "study/Vlform.h"
@@ -526,6 +527,34 @@ TEST_F(StudyJourney, AFavouriteTickedByKeyboardAndNotSavedShowsAsSaved) {
   ASSERT_TRUE(X11::WaitFor([&] { return list->isVisible() && list->count() > row; }));
   EXPECT_EQ(list->item(row)->checkState(), saved) << "the tick not saved shows as if it were";
   EXPECT_FALSE(panel.Update(fkBooks)->isEnabled());
+}
+
+// The reader looks up the morning of New Year's Day 2010 in File > Open >
+// Calendar: the day number is the one that began at the noon before, the
+// year stays 2010 however often From Calendar is pressed, and Escape leaves.
+TEST_F(StudyJourney, TheMorningOfNewYearsDayInTheCalendar) {
+  ASSERT_NE(Begin(), nullptr);
+  bool walked = false;
+  QStringList seen;
+  InDialog<TCalendarCalculator>(
+      [&](TCalendarCalculator& calendar) {
+        for (const auto& [box, text] : {std::pair{calendar.Month(), "jan"},
+                                        {calendar.Day(), "1"},
+                                        {calendar.Year(), "2010"},
+                                        {calendar.Time(), "am"}})
+          (void)Retype(box, QLatin1String(text));
+        for (int pass = 0; pass < 2; ++pass) {
+          (void)X11::Key(QStringLiteral("alt+c"));
+          (void)X11::WaitFor([&] { return calendar.Time()->text() == QStringLiteral("AM"); }, 5000);
+          seen << calendar.Year()->text() + QLatin1Char('/') + calendar.JulianDay()->text();
+        }
+        (void)X11::Key(QStringLiteral("Escape"));
+      },
+      walked);
+  ASSERT_TRUE(ActivateMainWindow());
+  ChooseFromMenu(QStringLiteral("ToolsCalendar"));
+  ASSERT_TRUE(CameAndWent(walked, "the calendar"));
+  EXPECT_EQ(seen, (QStringList{QStringLiteral("2010 AD/2455197"), QStringLiteral("2010 AD/2455197")}));
 }
 
 }  // namespace

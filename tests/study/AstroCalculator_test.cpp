@@ -341,11 +341,20 @@ TEST_F(AstroCalculator, ZonesShowTheSameMomentInLocalTime) {
   dialog.Cities()->setCurrentIndex(1);  // Jerusalem, 2h 20m 51s east
   dialog.TimeModeClick(2);
   EXPECT_EQ(dialog.ZoneCorrection()->text(), QStringLiteral("2h 20m"));
-  EXPECT_TRUE(dialog.JulianDayBox()->text().startsWith(QStringLiteral("2451545.0001")))
-      << "the boxes keep whole minutes: " << dialog.JulianDayBox()->text().toStdString();
+  // The moment stays: the boxes show it to the minute, 14h 20m 51s.
+  EXPECT_EQ(dialog.JulianDayBox()->text(), QStringLiteral("2451545"));
   EXPECT_EQ(dialog.Hour()->text(), QStringLiteral("14"));
   EXPECT_EQ(dialog.Minute()->text(), QStringLiteral("21"));
+  dialog.CityChange(2);  // Bethlehem
+  EXPECT_EQ(dialog.JulianDayBox()->text(), QStringLiteral("2451545"));
+  dialog.BCClick(true);
+  EXPECT_EQ(dialog.JulianDayBox()->text(), QStringLiteral("2451545"));
+  dialog.BCClick(false);
+  dialog.SpinDay(1);
+  EXPECT_EQ(dialog.JulianDayBox()->text(), QStringLiteral("2451546"));
+  dialog.SpinDay(-1);
   dialog.TimeModeClick(0);
+  EXPECT_EQ(dialog.JulianDayBox()->text(), QStringLiteral("2451545"));
   EXPECT_EQ(dialog.Hour()->text(), QStringLiteral("12"));
   // Late on Saturday at Greenwich is Sunday in Jerusalem.
   dialog.JulianDayBox()->setText(QStringLiteral("2451545.45"));
@@ -447,10 +456,33 @@ TEST_F(AstroCalculator, CyclesAndOlympiads) {
   dialog.Pages()->setCurrentIndex(TAstroCalculator::tsPreferences);
   Keep(&dialog, QStringLiteral("AstroCalculator-Preferences.png"));
 
+  // An Olympiad or a year of it that cannot be read is refused: the date
+  // the reader had stays, and so does what was typed.
+  const QString dayNumber = dialog.JulianDayBox()->text();
   dialog.OlympiadCycle()->setText(QStringLiteral("many"));
   dialog.CalcFromOlympiade();
   ASSERT_EQ(boxes.shown.size(), 1U);
   EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Wrong number of Olympic Cycle!"));
+  EXPECT_EQ(dialog.Year()->text(), QStringLiteral("776 BC"));
+  EXPECT_EQ(dialog.JulianDayBox()->text(), dayNumber);
+  EXPECT_EQ(dialog.OlympiadCycle()->text(), QStringLiteral("many"));
+  dialog.OlympiadCycle()->setText(QStringLiteral("5"));
+  dialog.OlympiadYear()->setCurrentText(QStringLiteral("x"));
+  dialog.CalcFromOlympiade();
+  ASSERT_EQ(boxes.shown.size(), 2U);
+  EXPECT_EQ(boxes.shown[1].text, QStringLiteral("Wrong number of Olympic year!"));
+  EXPECT_EQ(dialog.Year()->text(), QStringLiteral("776 BC"));
+  EXPECT_EQ(dialog.JulianDayBox()->text(), dayNumber);
+  // An Olympiad far past the calendar's range is refused with the range's
+  // message, however many digits it has.
+  dialog.OlympiadYear()->setCurrentText(QStringLiteral("1"));
+  for (const char* cycle : {"2147483647", "-2147483647"}) {
+    dialog.OlympiadCycle()->setText(QString::fromLatin1(cycle));
+    dialog.CalcFromOlympiade();
+    EXPECT_TRUE(boxes.shown.back().text.contains(QStringLiteral("10000 BC to 10000 AD"))) << cycle;
+    EXPECT_EQ(dialog.Year()->text(), QStringLiteral("776 BC"));
+  }
+  boxes.shown.erase(boxes.shown.begin() + 1, boxes.shown.end());
   SetDate(dialog, QStringLiteral("2009"), 1, 1);
   dialog.UseSolar()->setChecked(false);
   dialog.UseLunar()->setChecked(false);

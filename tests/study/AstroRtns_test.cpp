@@ -169,6 +169,9 @@ TEST(AstroRtns, YearsWithTheBCWordOrAsNegativeNumbers) {
   EXPECT_EQ(BC2Normal(QStringLiteral("44 AD"), words), std::nullopt);
   EXPECT_EQ(BC2Normal(QStringLiteral("year"), words), std::nullopt);
   EXPECT_EQ(BC2Normal(QString(), words), std::nullopt);
+  EXPECT_EQ(BC2Normal(QStringLiteral("999999999"), words), 999999999);
+  EXPECT_EQ(BC2Normal(QStringLiteral("2147483647"), words), std::nullopt) << "ten digits are no year";
+  EXPECT_EQ(BC2Normal(QStringLiteral("1000000000 BC"), words), std::nullopt);
 }
 
 TEST(AstroRtns, ErasAndEpochs) {

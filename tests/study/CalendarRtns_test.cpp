@@ -62,16 +62,17 @@ TEST_F(CalendarRtns, WellKnownDayNumbers) {
   const struct {
     int year, month, day, dayNumber;
   } cases[] = {
-      {-4713, 1, 1, 0},                                // the start of the Julian period
-      {-44, 3, 15, 1705426},                           // the Ides of March, 44 BC
-      {1, 1, 1, 1721424},                              // AD 1
-      {1066, 10, 14, 2110701},                         // Hastings
-      {1582, 10, 4, 2299160},                          // still Julian here
-      {1752, 9, 2, 2361221},                           // the last Julian day
-      {1752, 9, 14, 2361222},                          // the first Gregorian day
-      {1858, 11, 17, 2400001},                         // the noon after modified day 0
-      {1900, 1, 1, 2415021},   {2000, 1, 1, 2451545},  // J2000
-      {2099, 12, 31, 2488069},                         // the last day of the day-number box
+      {-4713, 1, 1, 0},                                  // the start of the Julian period
+      {-44, 3, 15, 1705426},                             // the Ides of March, 44 BC
+      {1, 1, 1, 1721424},                                // AD 1
+      {1066, 10, 14, 2110701},                           // Hastings
+      {1582, 10, 4, 2299160},                            // still Julian here
+      {1752, 9, 2, 2361221},                             // the last Julian day
+      {1752, 9, 14, 2361222},                            // the first Gregorian day
+      {1858, 11, 17, 2400001},                           // the noon after modified day 0
+      {1900, 1, 1, 2415021},   {2000, 1, 1, 2451545},    // J2000
+      {2099, 12, 31, 2488069},                           // the last day of the table of corrections
+      {3000, 1, 1, 2816788},   {6100, 12, 31, 3949404},  // the last day of the year and day-number boxes
       {2100, 2, 28, 2488128},  {2100, 3, 1, 2488129},
   };
   for (const auto& c : cases) {
@@ -94,7 +95,10 @@ TEST_F(CalendarRtns, EveryDayAgreesWithQtsJulianAndGregorianCalendars) {
   const QCalendar gregorian(QCalendar::System::Gregorian);
   // Qt counts BC years as we do (no year 0); the whole range of the box, and
   // four centuries beyond it.
-  for (int32_t dayNumber = 0; dayNumber <= kLastCalendarDay + 146097; ++dayNumber) {
+  // Every day to four centuries past 2099, then every 97th day to the
+  // box's last.
+  for (int32_t dayNumber = 0; dayNumber <= kLastCalendarDay;
+       dayNumber += dayNumber < 2488069 + 146097 ? 1 : 97) {
     const TCalendarDate date = ConvertJulianDayToDate(dayNumber);
     const QCalendar::YearMonthDay expected =
         (dayNumber < kGregorianReformDay ? julian : gregorian).partsFromDate(QDate::fromJulianDay(dayNumber));
@@ -151,13 +155,21 @@ TEST_F(CalendarRtns, DayNumberZeroIsMondayTheFirstOfTheJulianPeriod) {
 
   fields.julianDay = QStringLiteral("99999999");
   ASSERT_TRUE(CalculateFromJulianDay(fields, texts));
-  EXPECT_EQ(fields.julianDay, QStringLiteral("2488069")) << "clamped to the box's range";
-  EXPECT_EQ(fields.year, QStringLiteral("2099 AD"));
+  EXPECT_EQ(fields.julianDay, QStringLiteral("3949404")) << "clamped to the box's range";
+  EXPECT_EQ(fields.year, QStringLiteral("6100 AD"));
+  // A day number the calendar boxes gave comes back to their date.
+  TCalendarFields late = FromCalendar(QStringLiteral("3000"), QStringLiteral("1"), QStringLiteral("1"));
+  EXPECT_EQ(late.julianDay, QStringLiteral("2816788"));
+  late.year.clear();
+  ASSERT_TRUE(CalculateFromJulianDay(late, texts));
+  EXPECT_EQ(late.year, QStringLiteral("3000 AD"));
+  EXPECT_EQ(late.month, QStringLiteral("January"));
+  EXPECT_EQ(late.day, QStringLiteral("1"));
   // Words in the box are refused and kept for the reader to mend.
   fields.julianDay = QStringLiteral("noon");
   EXPECT_FALSE(CalculateFromJulianDay(fields, texts));
   EXPECT_EQ(fields.julianDay, QStringLiteral("noon"));
-  EXPECT_EQ(fields.year, QStringLiteral("2099 AD"));
+  EXPECT_EQ(fields.year, QStringLiteral("6100 AD"));
 }
 
 TEST_F(CalendarRtns, CalendarBoxesGiveTheDayNumberAndTheReform) {
@@ -212,6 +224,12 @@ TEST_F(CalendarRtns, EraOfTheWorldQuartersAndTheFoundingOfRome) {
   EXPECT_EQ(fields.year, QStringLiteral("4004 BC"));
   EXPECT_EQ(fields.month, QStringLiteral("October"));
   EXPECT_TRUE(Lists(fields, QStringLiteral("Era of the world - 1 AM")));
+  // The months before that October are before the era: no year 0 or below.
+  for (const char* year : {"4004 BC", "4713 BC"}) {
+    for (const QString& line :
+         FromCalendar(QLatin1String(year), QStringLiteral("9"), QStringLiteral("30")).timePeriods)
+      EXPECT_FALSE(line.startsWith(QStringLiteral("Era of the world"))) << year << ": " << line.toStdString();
+  }
 
   EXPECT_FALSE(Lists(FromCalendar(QStringLiteral("753 BC"), QStringLiteral("4"), QStringLiteral("21")),
                      QStringLiteral("Founding of Rome - 1")));
@@ -226,6 +244,22 @@ TEST_F(CalendarRtns, EraOfTheWorldQuartersAndTheFoundingOfRome) {
   fields = FromCalendar(QStringLiteral("694.1 op"), QStringLiteral("7"), QStringLiteral("1"));
   EXPECT_EQ(fields.year, QStringLiteral("1997 AD"));
   EXPECT_TRUE(Lists(fields, QStringLiteral("Olympiad - 694.1")));
+  // A day the month lacks is refused with the Olympiad kept as typed.
+  fields.year = QStringLiteral("694.1 op");
+  fields.month = QStringLiteral("2");
+  fields.day = QStringLiteral("30");
+  EXPECT_FALSE(CalculateFromCalendar(fields, texts));
+  EXPECT_EQ(fields.year, QStringLiteral("694.1 op"));
+  // Olympiads before the Julian period or after AD 6100 are refused.
+  for (const char* olympiad : {"o999999999 op", "999999999.1 op", "-2000.1 op", "1720.1 op"}) {
+    fields.year = QString::fromLatin1(olympiad);
+    fields.month = QStringLiteral("7");
+    fields.day = QStringLiteral("1");
+    EXPECT_FALSE(CalculateFromCalendar(fields, texts)) << olympiad;
+    EXPECT_EQ(fields.year, QString::fromLatin1(olympiad));
+  }
+  EXPECT_TRUE(FromCalendar(QStringLiteral("1719.1 op"), QStringLiteral("7"), QStringLiteral("1"))
+                  .timePeriods.contains(QStringLiteral("Olympiad - 1719.1")));
 }
 
 TEST_F(CalendarRtns, AnEraYearTypedIsTheYearListed) {
@@ -372,8 +406,55 @@ TEST_F(CalendarRtns, CyclesGiveTheirFirstYear) {
   EXPECT_EQ(fields.solar, QStringLiteral("x"));
   EXPECT_EQ(fields.year, before.year);
   EXPECT_EQ(fields.julianDay, before.julianDay);
-  const TCycleNumbers none{19, 28, 15};  // 7980: past the last year looked at
-  EXPECT_EQ(JulianYearOfCycles(none), 6812);
+  // Every triple of cycle numbers belongs to one year of the 7980-year
+  // period; the late ones (AD 2099 to 3267) are found as well as the early.
+  const struct {
+    TCycleNumbers cycles;
+    int32_t julianYear;
+  } late[] = {{{19, 28, 15}, 7980}, {{10, 8, 2}, 6812}, {{1, 1, 1}, 1}, {{8, 28, 10}, 7000}};
+  for (const auto& c : late) {
+    EXPECT_EQ(JulianYearOfCycles(c.cycles), c.julianYear) << c.julianYear;
+    const TCycleNumbers back = CalculateCycles(c.julianYear);
+    EXPECT_TRUE(back.lunar == c.cycles.lunar && back.solar == c.cycles.solar &&
+                back.indiction == c.cycles.indiction)
+        << c.julianYear;
+  }
+  fields.lunar = QStringLiteral("19");
+  fields.solar = QStringLiteral("28");
+  fields.indiction = QStringLiteral("15");
+  ASSERT_TRUE(CalculateFromCycles(fields, texts));
+  EXPECT_EQ(fields.year, QStringLiteral("3267 AD"));
+  EXPECT_EQ(fields.lunar, QStringLiteral("19"));
+  EXPECT_EQ(fields.solar, QStringLiteral("28"));
+  EXPECT_EQ(fields.indiction, QStringLiteral("15"));
+}
+
+TEST_F(CalendarRtns, AMorningKeepsTheYearOfItsDate) {
+  // The morning belongs to the day number before, but the date stays the
+  // date typed: the morning of 1 January is not thrown back a year, and
+  // calculating again gives the same result.
+  const struct {
+    const char *year, *month, *day;
+    const char *yearShown, *dayNumber, *firstLine, *easter;
+  } cases[] = {
+      {"2010", "1", "1", "2010 AD", "2455197", "Julian period year - 6723 JP", "Easter Sunday: April 4"},
+      {"2009", "6", "1", "2009 AD", "2454983", "Julian period year - 6722 JP", "Easter Sunday: April 12"},
+      {"4713 BC", "1", "2", "4713 BC", "0", "Julian period year - 1 JP", nullptr},
+      {"4713 BC", "1", "1", "4713 BC", "-1", "Julian period year - 1 JP", nullptr},  // before day 0
+  };
+  for (const auto& c : cases) {
+    TCalendarFields fields = FromCalendar(QString::fromLatin1(c.year), QString::fromLatin1(c.month),
+                                          QString::fromLatin1(c.day), QStringLiteral("am"));
+    for (int pass = 0; pass < 2; ++pass) {
+      EXPECT_EQ(fields.year, QString::fromLatin1(c.yearShown)) << c.year << " pass " << pass;
+      EXPECT_EQ(fields.julianDay, QString::fromLatin1(c.dayNumber)) << c.year;
+      EXPECT_EQ(fields.timePeriods.value(0), QString::fromLatin1(c.firstLine)) << c.year;
+      if (c.easter) {
+        EXPECT_TRUE(Lists(fields, QString::fromLatin1(c.easter))) << c.year;
+      }
+      ASSERT_TRUE(CalculateFromCalendar(fields, texts));
+    }
+  }
 }
 
 TEST_F(CalendarRtns, ConvertNumberClampsAndKeepsTheSecondToken) {

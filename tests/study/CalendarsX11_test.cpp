@@ -112,4 +112,41 @@ TEST_F(CalendarsX11, TheHistoricalCalendarRefusesAYearItCannotReadAndKeepsItAsTy
   });
 }
 
+TEST_F(CalendarsX11, TheMorningOfNewYearsDayStaysInItsYearCalculatedTwice) {
+  auto* calculator = new TCalendarCalculator;
+  InDialog(calculator, [&](QWidget& dialog) {
+    auto* calculate = dialog.findChild<QPushButton*>(QStringLiteral("CmdCalculateFromCalendar"));
+    ASSERT_NE(calculate, nullptr);
+    const auto click = [calculate] { ASSERT_TRUE(X11::Click(calculate, calculate->rect().center())); };
+    ASSERT_TRUE(Retype(calculator->Month(), QStringLiteral("jan")));
+    ASSERT_TRUE(Retype(calculator->Day(), QStringLiteral("1")));
+    ASSERT_TRUE(Retype(calculator->Year(), QStringLiteral("2010")));
+    ASSERT_TRUE(Retype(calculator->Time(), QStringLiteral("am")));
+    for (int pass = 1; pass <= 2; ++pass) {
+      SCOPED_TRACE(pass);
+      EXPECT_TRUE(BoxesOf(dialog, 0, click).isEmpty());
+      EXPECT_TRUE(X11::WaitFor([&] { return calculator->Time()->text() == QStringLiteral("AM"); }, 5000));
+      EXPECT_EQ(calculator->Year()->text(), QStringLiteral("2010 AD"));
+      EXPECT_EQ(calculator->JulianDay()->text(), QStringLiteral("2455197"));
+      EXPECT_EQ(calculator->DayOfWeek()->text(), QStringLiteral("Friday"));
+    }
+  });
+}
+
+TEST_F(CalendarsX11, AnOlympiadThatCannotBeReadIsRefusedAndTheDateStays) {
+  QString settings = QStringLiteral("Version_1 2451545 0 0 0 0 0 0 1 0 0 0 0 1 ");
+  auto* historical = new TAstroCalculator(settings);
+  InDialog(historical, [&](QWidget& dialog) {
+    const QString dayNumber = historical->JulianDayBox()->text();
+    const QString year = historical->Year()->text();
+    ASSERT_TRUE(Retype(historical->OlympiadCycle(), QStringLiteral("first")));
+    const QStringList boxes = BoxesOf(dialog, 1, [] { ASSERT_TRUE(X11::Key(QStringLiteral("Return"))); });
+    ASSERT_EQ(boxes.size(), 1) << "no box, or more than one";
+    EXPECT_EQ(boxes[0], QStringLiteral("Wrong number of Olympic Cycle!"));
+    EXPECT_EQ(historical->Year()->text(), year);
+    EXPECT_EQ(historical->JulianDayBox()->text(), dayNumber);
+    EXPECT_EQ(historical->OlympiadCycle()->text(), QStringLiteral("first"));
+  });
+}
+
 }  // namespace

@@ -120,14 +120,19 @@ TEST(MoonRtns, TheRunStartsAtTheNearestNewMoon) {
 }
 
 TEST(MoonRtns, APickedFullMoonComesFirst) {
-  bool picked = false;
-  const TMoonRun run = CalcMoons(QDate(2000, 1, 1).toJulianDay(), kSwitch1582, 0, picked);
-  for (const int row : {0, 3, 12}) {
-    bool pick = true;
-    const long double fullMoon = run.fullMoons[static_cast<size_t>(row)].time;
-    const TMoonRun next = CalcMoons(fullMoon, kSwitch1582, 0, pick);
-    EXPECT_NEAR(static_cast<double>(next.fullMoons[0].time), static_cast<double>(fullMoon), kMinute) << row;
-    EXPECT_FALSE(pick);
+  // In 2000, and before 1900, where the lunations are counted back from
+  // the new moon of January 1900 in negative numbers.
+  for (const long double start : {2451545.0L, 1733204.0L, 2299161.0L, 2414990.0L}) {
+    bool picked = false;
+    const TMoonRun run = CalcMoons(start, kSwitch1582, 0, picked);
+    for (int row = 0; row < 13; ++row) {
+      bool pick = true;
+      const long double fullMoon = run.fullMoons[static_cast<size_t>(row)].time;
+      const TMoonRun next = CalcMoons(fullMoon, kSwitch1582, 0, pick);
+      EXPECT_NEAR(static_cast<double>(next.fullMoons[0].time), static_cast<double>(fullMoon), kMinute)
+          << static_cast<double>(start) << " row " << row;
+      EXPECT_FALSE(pick);
+    }
   }
 }
 
@@ -192,6 +197,48 @@ TEST(MoonRtns, CentralSolarAndPenumbralLunarEclipses) {
   // Greatest eclipse 18:25 UT.
   EXPECT_NEAR(static_cast<double>(america.time), QDate(2017, 8, 21).toJulianDay() - 0.5 + 18.42 / 24,
               5 * kMinute);
+}
+
+TEST(MoonRtns, TheFirstLunarEclipseOfTheRunIsDescribed) {
+  // From 18 December 2026 the full moon of 22 January 2027 is near a node
+  // but misses the shadow; the penumbral eclipse of 20 February (greatest
+  // 23:13 UT, penumbral magnitude 0.93) is the one the boxes describe.
+  bool picked = false;
+  const TMoonRun run = CalcMoons(QDate(2026, 12, 18).toJulianDay(), kSwitch1582, 0, picked);
+  EXPECT_EQ(run.fullMoons[2].mark, TEclipseMark::LunarPenumbral);
+  ASSERT_TRUE(run.lunarEclipse.has_value());
+  EXPECT_EQ(run.lunarEclipse->row, 2);
+  EXPECT_NEAR(static_cast<double>(run.lunarEclipse->maximum),
+              QDate(2027, 2, 20).toJulianDay() - 0.5 + 23.22 / 24, 10 * kMinute);
+  EXPECT_NEAR(static_cast<double>(run.lunarEclipse->penumbralMagnitude), 0.93, 0.05);
+  EXPECT_FALSE(run.lunarEclipse->partialStart.has_value());
+}
+
+TEST(MoonRtns, EclipsesFarFromNow) {
+  // Day numbers (noon) of eclipses that dated events: the sun of 28 May
+  // 585 BC that ended the battle of the Halys, the moon of 13 March 4 BC
+  // before Herod's death, and the moon risen over Jerusalem on 3 April
+  // AD 33 (Julian dates); and the long total eclipse of the sun of 16 July
+  // 2186.
+  const struct {
+    long double noon;
+    bool solar;
+    TEclipseMark mark;
+  } cases[] = {
+      {1507900, true, TEclipseMark::SolarCentral},
+      {1720034, false, TEclipseMark::LunarPartial},
+      {1733204, false, TEclipseMark::LunarPartial},
+      {2519677, true, TEclipseMark::SolarCentral},
+  };
+  for (const auto& c : cases) {
+    bool picked = false;
+    const TMoonRun run = CalcMoons(c.noon - (c.solar ? 0 : 14), kSwitch1582, 0, picked);
+    const TMoonPhase& phase = c.solar ? run.newMoons[0] : run.fullMoons[0];
+    EXPECT_NEAR(static_cast<double>(phase.time), static_cast<double>(c.noon), 1.0)
+        << static_cast<double>(c.noon);
+    EXPECT_EQ(phase.gregorian, c.noon >= kSwitch1582);
+    EXPECT_EQ(phase.mark, c.mark) << static_cast<double>(c.noon);
+  }
 }
 
 TEST(MoonRtns, ARunWithoutEclipsesMarksNothing) {
