@@ -27,6 +27,7 @@
 #include "compiler/SelectTool.h"
 #include "compiler/SystemToolsForm.h"
 #include "core/QelTypes.h"
+#include "editor/CreateNotes.h"
 #include "install/BackupForm.h"
 #include "install/RestoreForm.h"
 #include "shell/Custom.h"
@@ -210,6 +211,45 @@ TEST_F(DialogJourney, SaveTheDesktopUnderANewNameAndLoadItBack) {
     TMdiChild* window = TextWindow(ctVSN);
     return window != nullptr && window->CurrentVerse() == kJohn3v16;
   })) << "the reader's desktop did not come back at John 3:16";
+}
+
+// Tools > User Material Tools > Create User Material: an author names a new
+// set of notes "Nave", as the topical Bible is named, and presses Enter. The
+// name is refused as one another module has, the dialog stays for another
+// name, and Escape leaves it; the topical Bible is still the library's.
+TEST_F(DialogJourney, ANewNoteSetNamedLikeTheTopicalBibleIsRefused) {
+  AddTopicsAndCommentary();
+  TMdiChild* passage = Begin();
+  ASSERT_NE(passage, nullptr);
+  QString nave;
+  {
+    ScopedCatalogueCursor cursor(BibleCtl.get());
+    ASSERT_TRUE(BibleCtl->FindActiveModule(QStringLiteral("Nave")));
+    nave = BibleCtl->GetModulePath();
+  }
+  boxes_.Expect(QStringLiteral("The name is already used by another module"));
+  bool walked = false, typed = false, stayed = false;
+  InDialog<TCreateNotes>(
+      [&](TCreateNotes& create) {
+        (void)X11::WaitFor([&] { return create.NoteName->hasFocus(); }, 5000);
+        (void)X11::TypeText(QStringLiteral("Nave"));
+        typed = X11::WaitFor([&] { return create.NoteName->currentText() == QLatin1String("Nave"); }, 5000);
+        (void)X11::Key(QStringLiteral("Return"));
+        QPointer<QWidget> dialog(&create);
+        stayed = X11::WaitFor(
+            [&] { return boxes_.shown.size() == 1 && QApplication::activeModalWidget() == dialog; }, 20000);
+        LeaveWithEscape(dialog);
+      },
+      walked);
+  ChooseFromMenu(QStringLiteral("ToolsCreateUserMaterial"));
+  ASSERT_TRUE(CameAndWent(walked, "Create User Material"));
+  EXPECT_TRUE(typed) << "the name box did not take the name";
+  EXPECT_TRUE(stayed) << "the dialog did not stay for another name";
+  ScopedCatalogueCursor cursor(BibleCtl.get());
+  ASSERT_TRUE(BibleCtl->FindActiveModule(QStringLiteral("Nave")));
+  EXPECT_EQ(BibleCtl->GetModulePath(), nave);
+  EXPECT_EQ(BibleCtl->GetModuleDBCode(), BibleCtlFormat::kDbCompiled);
+  EXPECT_FALSE(QFile::exists(user_ + QStringLiteral("Nave00")));
 }
 
 // Tools > Backup writes a module's archive and says where; Tools > Restore
