@@ -1202,4 +1202,11 @@ void InstallBasicEditor() {
                                mode);
   });
   WindowServices().editorIsClipboardTarget = IsBasicEditorClipboardTarget;
+  SetShownFileDeleted([](const QString& fileName) {
+    for (const QPointer<TBasicEditor>& editor : BasicEditors()) {
+      if (editor && editor->WorkSpace.IsFile &&
+          QFileInfo(editor->WorkSpace.FileName).absoluteFilePath() == QFileInfo(fileName).absoluteFilePath())
+        editor->ShownFileDeleted();
+    }
+  });
 }
