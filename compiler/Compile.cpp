@@ -206,7 +206,8 @@ void TCompileModule::CmdOKClick() {
     (void)TB_Edit(parentWidget(), 1, kPlainTextFile, -1, -1, UDPath + QStringLiteral("Tools.Txt"), QString(),
                   -1, -1, 0);
   }
-  (void)FileDelete(UDPath + QStringLiteral("Tools.Txt"));
+  // The listing goes once the editor shows it; the editor keeps it as shown.
+  DeleteShownFile(UDPath + QStringLiteral("Tools.Txt"));
   (void)FileDelete(UDPath + QStringLiteral("Tools.Log"));
   if (compile) BuildSystemDictionaryAndLibrary();
   accept();

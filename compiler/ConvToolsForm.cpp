@@ -47,7 +47,7 @@ void ShowInEditor(QWidget* caller, const TConversionOutcome& outcome) {
     }
   }
   (void)TB_Edit(caller, 1, noteType, module, -1, outcome.showFile, QString(), -1, -1, 0);
-  if (outcome.deleteShown) (void)FileDelete(outcome.showFile);
+  if (outcome.deleteShown) DeleteShownFile(outcome.showFile);
 }
 
 }  // namespace
@@ -284,7 +284,7 @@ void TConversionTools::CmdOKClick() {
     const QString log = UDPath + QStringLiteral("html.log");
     if (SaveToFile(htmlLog_, log)) {
       (void)TB_Edit(parentWidget(), 1, kPlainTextFile, -1, -1, log, QString(), -1, -1, 0);
-      (void)FileDelete(log);
+      DeleteShownFile(log);
     }
   }
   accept();

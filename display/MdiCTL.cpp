@@ -53,10 +53,12 @@ bool mdiApplication = false;
 QPointer<QMdiArea> mdiArea;
 
 TEditorOpener editorOpener;
+TShownFileDeleted shownFileDeleted;
 TXrefSync xrefSync;
 std::function<bool()> audioActive;
 std::function<void(TMdiChild*)> returnToDictionary;
 const TSeamDeclaration editorSeam("MdiCTL.editorOpener", editorOpener);
+const TSeamDeclaration shownFileSeam("MdiCTL.shownFileDeleted", shownFileDeleted);
 const TSeamDeclaration audioSeam("MdiCTL.audioActive", audioActive);
 const TSeamDeclaration xrefSyncSeam("MdiCTL.xrefSync", xrefSync);
 const TSeamDeclaration dictionarySeam("MdiCTL.returnToDictionary", returnToDictionary);
@@ -762,6 +764,15 @@ QWidget* TB_Edit(QWidget* /*caller*/, int32_t /*spare*/, uint8_t noteType, int32
                  int32_t mode) {
   return editorOpener ? editorOpener(noteType, module, noteNmbr, fileName, findText, line, column, mode)
                       : nullptr;
+}
+
+void SetShownFileDeleted(TShownFileDeleted told) {
+  shownFileDeleted = std::move(told);
+}
+
+void DeleteShownFile(const QString& fileName) {
+  (void)FileDelete(fileName);
+  if (shownFileDeleted) shownFileDeleted(fileName);
 }
 
 // ---- The whole set ---------------------------------------------------------------------------

@@ -164,6 +164,13 @@ bool EditorOpenerInstalled();
 QWidget* TB_Edit(QWidget* caller, int32_t spare, uint8_t noteType, int32_t module, int32_t noteNmbr,
                  const QString& fileName, const QString& findText, int32_t line, int32_t column,
                  int32_t mode);
+// Deletes a file the program has just shown in the editor and does not
+// keep (the listing of a tool's run): the editors showing it keep their
+// text, as a text the reader has not changed, and are not told that the
+// file went. The editor installs what tells them.
+void DeleteShownFile(const QString& fileName);
+using TShownFileDeleted = std::function<void(const QString& fileName)>;
+void SetShownFileDeleted(TShownFileDeleted told);
 
 // The first step of every opener: stops reading aloud and forgets the
 // last-opened window.

@@ -84,6 +84,10 @@ void TBasicEditor::CheckFileOnDisk() {
   checkingDisk_ = false;
 }
 
+void TBasicEditor::ShownFileDeleted() {
+  RememberFileOnDisk();
+}
+
 bool TBasicEditor::MayOverwriteFileOnDisk() {
   if (!WorkSpace.IsFile) return true;
   // A file that went is written again, as the reader was told.

@@ -490,19 +490,22 @@ void TBasicEditor::FormInit(QWidget* callerForm, uint8_t noteType, int32_t modul
   RememberFileOnDisk();
   RemoveSpuriousIndent(lines);
 
+  // The place is found as the find panels find (a find text in lower case
+  // takes any case), so a capitalised hit of a note-set search is selected.
   if (callerCaret == 0 && !findText.isEmpty()) {
     const QString text = lines.join(QStringLiteral("\r\n"));
+    int32_t at = 0;
     if (line > 0 && line <= lines.size()) {
-      const qsizetype at = lines[line - 1].indexOf(findText);
-      if (at >= 0) {
-        WorkSpace.SelStart = MapColumnRow2SelStart(lines, static_cast<int32_t>(at) + 1, line - 1);
+      if (FindNext(lines[line - 1], findText, at, false)) {
+        WorkSpace.SelStart = MapColumnRow2SelStart(lines, at + 1, line - 1);
         WorkSpace.SelLength = static_cast<int32_t>(findText.size());
         WorkSpace.Line = 0;
         WorkSpace.Column = -WorkSpace.SelStart;
       }
     } else {
-      WorkSpace.SelStart = std::max(static_cast<int32_t>(text.indexOf(findText)), 0);
-      WorkSpace.SelLength = text.contains(findText) ? static_cast<int32_t>(findText.size()) : 0;
+      const bool found = FindNext(text, findText, at, false);
+      WorkSpace.SelStart = found ? at : 0;
+      WorkSpace.SelLength = found ? static_cast<int32_t>(findText.size()) : 0;
     }
   }
 
@@ -564,9 +567,9 @@ void TBasicEditor::AutoPositionSelStart() {
         from = std::max<qsizetype>(0, WorkSpace.SelStart - WorkSpace.FindText.size() + 1);
       }
       if (!WorkSpace.FindText.isEmpty()) {
-        const qsizetype at = text.indexOf(WorkSpace.FindText, from);
-        if (at >= 0) {
-          WorkSpace.SelStart = static_cast<int32_t>(at);
+        int32_t at = static_cast<int32_t>(from);
+        if (FindNext(text, WorkSpace.FindText, at, false)) {
+          WorkSpace.SelStart = at;
           if (WorkSpace.Line > 0) WorkSpace.SelLength = static_cast<int32_t>(WorkSpace.FindText.size());
         }
       }
@@ -1202,4 +1205,11 @@ void InstallBasicEditor() {
                                mode);
   });
   WindowServices().editorIsClipboardTarget = IsBasicEditorClipboardTarget;
+  SetShownFileDeleted([](const QString& fileName) {
+    for (const QPointer<TBasicEditor>& editor : BasicEditors()) {
+      if (editor && editor->WorkSpace.IsFile &&
+          QFileInfo(editor->WorkSpace.FileName).absoluteFilePath() == QFileInfo(fileName).absoluteFilePath())
+        editor->ShownFileDeleted();
+    }
+  });
 }

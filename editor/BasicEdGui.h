@@ -174,6 +174,10 @@ class TBasicEditor : public QWidget {
   // and the text is kept as unsaved. A text with unsaved changes is asked
   // about when it is saved over a version the editor has not seen.
   void CheckFileOnDisk();
+  // The program deleted the file it showed here and does not keep (the
+  // listing of a tool's run): the text stays, as unchanged, and the look at
+  // the disk does not tell the reader the file went.
+  void ShownFileDeleted();
 
   // Nested brackets around a series of changes: the hourglass shows and the
   // window is not redrawn until the outermost end.

@@ -37,6 +37,17 @@ bool IsNameRefused(const QString& name) {
   return IsInstallModule(name) || !ValidateModuleAbr(name);
 }
 
+// Whether the name is that of a module other than a plain set of the
+// module code: a compiled module, or a set of another kind.
+bool IsNameTakenByAnotherModule(const QString& name, int32_t moduleCode) {
+  if (!BibleCtl) return false;
+  ScopedCatalogueCursor cursor(BibleCtl.get());
+  // An entry found by the alias of another module is not this name's.
+  if (!BibleCtl->FindActiveModule(name) || CompareModuleAbr(BibleCtl->GetModuleAbr(), name) != 0)
+    return false;
+  return BibleCtl->GetModuleDBCode() != BibleCtlFormat::kDbText || BibleCtl->GetModuleCode() != moduleCode;
+}
+
 void ReportFolderNotCreated(uint8_t noteType, const QString& path) {
   switch (noteType) {
     case GRK:
@@ -230,6 +241,14 @@ TNoteSetOutcome CreateNoteSet(TNoteControl& record, const TNoteSetChoices& choic
   // no folder or setting behind.
   if (const auto refusal = CompleteRecord(record, choices, name)) {
     (void)ErrMsgRtn(refusal->first, refusal->second);
+    return TNoteSetOutcome::Refused;
+  }
+  // OK on a plain set of the chosen kind changes its description. Any other
+  // module of that name (a compiled one, or a set of another kind) would
+  // have its catalogue entry taken over by the new set and be lost to the
+  // library, so the name is refused.
+  if (IsNameTakenByAnotherModule(name, record.ModuleCode)) {
+    (void)ErrMsgRtn(kErrorDuplicateNoteName, name);
     return TNoteSetOutcome::Refused;
   }
   const TNoteSetPlace place = NoteSetPlace(choices.notePath, name);

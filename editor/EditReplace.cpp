@@ -204,18 +204,32 @@ int Edit_ReplaceInNoteSet(const TWorkSpace& workSpace, const TStatusLabel& statu
     if (!IsNoteTextFile(QFileInfo(name).fileName(), workSpace.NoteType)) continue;
     QStringList lines;
     if (!LoadFromFile(lines, name)) continue;
+    const qsizetype reportMark = report.size();
+    const size_t resultsMark = results.size();
     const int changed = pass.Run(lines);
     if (changed == 0) continue;
-    count += changed;
     if (preview) {
       if (!fileNames.contains(name)) fileNames << name;
     } else if (write) {
       // The copy comes first: the note file is only replaced once its
-      // previous text is safe beside it.
-      if (!FileCopy(name, name + kUndoExtension)) continue;
-      DeleteExtraneousLines(lines);
-      (void)SaveToFile(lines, name);
+      // previous text is safe beside it. A file left as it was (told here,
+      // or by the save) is neither counted nor reported as replaced.
+      bool written = FileCopy(name, name + kUndoExtension);
+      if (!written) {
+        SignalContinue(QStringLiteral("Edit_ReplaceInNoteSet: Nothing replaced in <") + name +
+                       QStringLiteral(">: its Undo copy could not be made <") + name + kUndoExtension +
+                       QLatin1Char('>'));
+      } else {
+        DeleteExtraneousLines(lines);
+        written = SaveToFile(lines, name);
+      }
+      if (!written) {
+        report.erase(report.begin() + reportMark, report.end());
+        results.resize(resultsMark);
+        continue;
+      }
     }
+    count += changed;
   }
   NoteTextReset();
   if (report.isEmpty()) {

@@ -72,8 +72,14 @@ void Edit_FormatParagraphNumbers(QStringList& lines, int32_t skipBlankLines) {
       }
     }
   }
+  // The line just above the end of the walk is not marked: above a "\="
+  // block it would number the block's own line. A text that ends in a
+  // line of text is walked from the blank line above that line, so that a
+  // last paragraph of one line is numbered as it is when a line break
+  // follows it.
+  const qsizetype from = (last == lastLine && !IsBlank(lines[lastLine])) ? last - 1 : last - 2;
   bool inBlock = false;
-  for (qsizetype k = last - 2; k >= first; --k) {
+  for (qsizetype k = from; k >= first; --k) {
     const QString next = k + 1 < lines.size() ? lines[k + 1] : QString();
     const QString nextToken = Token(next, 1);
     const QString line = lines[k];

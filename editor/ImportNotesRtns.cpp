@@ -166,7 +166,12 @@ int WriteExchangeLines(const TNoteExchangeModule& module, const QStringList& lin
     if (separators++ % 100 == 0)
       Show(status, QStringLiteral("Impt ") + NoteFl(module.noteType, module.notePtr, number));
     if (!body.isEmpty() && number >= 0) {
+      // The marks go once the common indentation has: a marked line is
+      // not indented, so a note exported with its lines indented keeps them.
       DeleteLeadingSpacesFromNote(body);
+      for (QString& line : body) {
+        if (line.startsWith(kBodySeparatorMark)) line.remove(0, 1);
+      }
       QString problem;
       if (NoteTextWrite(module.noteType, module.notePtr, number, body, stamp, options.append, problem)) {
         ++written;
@@ -182,12 +187,13 @@ int WriteExchangeLines(const TNoteExchangeModule& module, const QStringList& lin
     // The end of the file closes the last note as a bare separator would.
     QString line = index < lines.size() ? lines[index] : kSeparator;
     if (options.ansiToUnicode) line = ExtendedAnsiToUnicode(line);
-    // A text line that looks like a separator carries a mark in front.
+    // A text line that looks like a separator, or that keeps its note's
+    // indentation, carries a mark in front.
     const bool text = line.startsWith(kBodySeparatorMark);
     if (text) line.remove(0, 1);
     FixOrphanFormatCodes(line);
     if (text || !IsBatchSeparator(line)) {
-      body << line;
+      body << (text ? kBodySeparatorMark + line : line);
       continue;
     }
     finishNote();
@@ -446,7 +452,16 @@ int ExportNoteExchangeFile(const TNoteExchangeModule& module, const QString& fol
     } else {
       out << kSeparator;
     }
-    for (const QString& line : lines) out << (IsBatchSeparator(line) ? kBodySeparatorMark + line : line);
+    // A note whose lines are all indented would lose the indentation to
+    // the import's tidying of notes written elsewhere; its first line is
+    // marked, so that the note comes back as it is.
+    QStringList tidied = lines;
+    DeleteLeadingSpacesFromNote(tidied);
+    const bool keepIndent = tidied != lines;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+      const QString& line = lines[i];
+      out << ((IsBatchSeparator(line) || (keepIndent && i == 0)) ? kBodySeparatorMark + line : line);
+    }
     lastWritten = number;
     ++written;
   }

@@ -9,7 +9,9 @@
 // by the note's time stamp "<yyyy/mm/dd hh:mm>". A bare "$$$" stands for the
 // note after the previous one. The lines after a separator are the note's
 // text; a text line whose first token is "$$$" is written with U+0001 in
-// front.
+// front, and so is the first line of a note whose lines are all indented
+// (the import removes the indentation that all lines of a note share,
+// and counts a marked line as not indented).
 //
 // The verse remap list (abbreviation + ".RMP", beside the exchange file)
 // maps old references to new ones, one "old new" pair a line.

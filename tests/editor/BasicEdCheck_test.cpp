@@ -239,27 +239,34 @@ TEST_F(EditorTools, ANoteSetReplaceShowsTheBusyPointerWhileItWorks) {
     pointers.push_back(pointer != nullptr ? static_cast<int>(pointer->shape()) : -1);
     return fail ? TSaveStepAction::Fail : TSaveStepAction::Run;
   });
-  const auto replace = [&](const char* find, const char* with) {
+  // A replace whose files all fail to save has nothing to report.
+  const auto replace = [&](const char* find, const char* with, bool reported) {
     pointers.clear();
     editor->ReplaceFindWhat->setEditText(QString::fromLatin1(find));
     editor->ReplaceReplaceWith->setEditText(QString::fromLatin1(with));
     int shown = -2;
-    TestSupport::WhenModal([&shown](QWidget* window) {
-      const QCursor* pointer = QGuiApplication::overrideCursor();
-      shown = pointer != nullptr ? static_cast<int>(pointer->shape()) : -1;
-      window->close();
-    });
+    if (reported) {
+      TestSupport::WhenModal([&shown](QWidget* window) {
+        const QCursor* pointer = QGuiApplication::overrideCursor();
+        shown = pointer != nullptr ? static_cast<int>(pointer->shape()) : -1;
+        window->close();
+      });
+    }
     panel->ReplaceReplaceClick();
     EXPECT_NE(std::find(pointers.begin(), pointers.end(), static_cast<int>(Qt::WaitCursor)), pointers.end());
-    EXPECT_NE(shown, static_cast<int>(Qt::WaitCursor)) << "the report is read with the normal pointer";
+    if (reported) {
+      EXPECT_NE(shown, -2) << "no report";
+      EXPECT_NE(shown, static_cast<int>(Qt::WaitCursor)) << "the report is read with the normal pointer";
+    }
+    EXPECT_EQ(panel->ReplaceUndo->isEnabled(), reported);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
   };
-  replace("grace", "mercy");
+  replace("grace", "mercy", true);
   EXPECT_EQ(Note(60).first(), QStringLiteral("Mercy and peace"));
 
   fail = true;
   capture.boxes.answers.assign(10, Platform::kAnswerOk);
-  replace("mercy", "love");
+  replace("mercy", "love", false);
   SetSafeSaveHook({});
   EXPECT_EQ(Note(60).first(), QStringLiteral("Mercy and peace")) << "the failed save changed nothing";
 }

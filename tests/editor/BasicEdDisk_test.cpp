@@ -12,6 +12,8 @@
 #include <cerrno>
 
 #include "core/StrngLst.h"
+#include "display/MdiCTL.h"
+#include "display/WindowServices.h"
 #include "editor/BasicEdGui.h"
 #include "editor/MBCntrlGui.h"
 #include "platform/Boxes.h"
@@ -143,6 +145,26 @@ TEST_F(EditorDiskTest, AFileDeletedMeanwhileIsToldAndItsTextSavedAgainAtTheClose
   Settle();
   EXPECT_EQ(Boxes().size(), 1) << "the save question, nothing more";
   EXPECT_EQ(OnDisk(), (QStringList{QStringLiteral("Grace and peace"), QStringLiteral("to you")}));
+}
+
+// The listing of a tool's run, shown in the editor and deleted by the
+// program as soon as it is shown (the compiler's errors): the editor keeps
+// the listing without telling the reader the file went, and closes without
+// a question, as nothing was changed.
+TEST_F(EditorDiskTest, AListingTheProgramDeletesOnceShownIsNotToldGone) {
+  InstallBasicEditor();
+  DeleteShownFile(path);
+  SetEditorOpener(nullptr);
+  SetShownFileDeleted(nullptr);
+  WindowServices().editorIsClipboardTarget = {};
+  EXPECT_FALSE(QFile::exists(path));
+  editor->CheckFileOnDisk();
+  EXPECT_TRUE(Boxes().isEmpty());
+  EXPECT_EQ(editor->Lines(), (QStringList{QStringLiteral("Grace and peace"), QStringLiteral("to you")}));
+  EXPECT_TRUE(editor->close());
+  Settle();
+  EXPECT_TRUE(Boxes().isEmpty()) << "asked to save a listing nobody changed";
+  EXPECT_FALSE(QFile::exists(path));
 }
 
 // Another program replaced the file's folder (deleted it and made it

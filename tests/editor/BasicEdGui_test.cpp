@@ -1099,6 +1099,22 @@ TEST_F(BasicEditorTest, TheBookkeepingDialogComesBackWhenItsLastEditorCloses) {
   EXPECT_TRUE(Received(CM_ExecuteAccountingMsg));
 }
 
+// A hit of a note-set search in lower case may stand capitalised (the
+// search finds "Grace" for "grace"): the editor opened at it selects it.
+TEST_F(BasicEditorTest, APlaceOpenedForALowerCaseFindSelectsACapitalisedHit) {
+  QStringList text = {QStringLiteral("In the beginning"), QStringLiteral("Grace upon grace")};
+  ASSERT_TRUE(NoteTextWrite(TPC, 0, 16, text, QString(), false, true));
+  for (const int line : {2, 0}) {
+    TBasicEditor* editor =
+        BasicEditorFormInit(nullptr, TPC, 0, 16, QString(), QStringLiteral("grace"), line, 1, rmNone);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(MemoSelStart(editor->MwpBox), 18) << line;
+    EXPECT_EQ(MemoSelLength(editor->MwpBox), 5) << line;
+    EXPECT_TRUE(editor->close());
+    Settle();
+  }
+}
+
 TEST_F(BasicEditorTest, SaveAndExitWalksTheQueueOfPlaces) {
   for (int note : {12, 15}) {
     QStringList text = {QStringLiteral("In the beginning"), QStringLiteral("was grace upon grace")};

@@ -81,6 +81,7 @@ class CommentaryWalk : public TextWindowTest {
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     SetEditorOpener(nullptr);
+    SetShownFileDeleted(nullptr);
     WindowServices().editorIsClipboardTarget = {};
     InstallEditorHost(nullptr);
     TextWindowTest::TearDown();

@@ -134,6 +134,45 @@ TEST_F(CreateNoteSet_, ARefusedSetLeavesNothingBehind) {
             TNoteSetOutcome::Nothing);
 }
 
+// A name another module has already (a compiled module, or a set of
+// another kind) is refused and that module stays as it was; OK on a set of
+// the chosen kind changes its description.
+TEST_F(CreateNoteSet_, ANameTakenByAnotherModuleIsRefusedAndThatModuleKept) {
+  const QString compiled = root + QStringLiteral("Program/Nave");
+  Add(*BibleCtl, QStringLiteral("Nave"), mcTopics, compiled, BibleCtlFormat::kDbCompiled);
+  const QString journal = Create(Choices(QStringLiteral("Journal"), kRowNotes, root));
+  ASSERT_FALSE(journal.isEmpty());
+  capture.boxes.shown.clear();
+  TNoteSetChoices book = Choices(QStringLiteral("journal"), kRowBook, root);
+  book.categories = {1};
+  for (const TNoteSetChoices& choices : {Choices(QStringLiteral("Nave"), kRowNotes, root),
+                                         Choices(QStringLiteral("nave"), kRowGreek, root), book}) {
+    capture.boxes.shown.clear();
+    TNoteControl record;
+    QString modulePath;
+    EXPECT_EQ(CreateNoteSet(record, choices, modulePath, {}), TNoteSetOutcome::Refused)
+        << choices.name.toStdString();
+    ASSERT_EQ(BoxTexts().size(), 1) << choices.name.toStdString();
+    EXPECT_TRUE(BoxTexts()[0].contains(QLatin1String("ErrorDuplicateNoteName")))
+        << BoxTexts()[0].toStdString();
+  }
+  EXPECT_FALSE(QFile::exists(root + QStringLiteral("Nave00")));
+  ASSERT_TRUE(BibleCtl->FindActiveModule(QStringLiteral("Nave")));
+  EXPECT_EQ(BibleCtl->GetModulePath(), compiled);
+  EXPECT_EQ(BibleCtl->GetModuleDBCode(), BibleCtlFormat::kDbCompiled);
+  EXPECT_EQ(BibleCtl->GetModuleCode(), mcTopics);
+  ASSERT_TRUE(BibleCtl->FindActiveModule(QStringLiteral("Journal")));
+  EXPECT_EQ(BibleCtl->GetModuleCode(), mcNotes);
+  BibleCtl->EndAccess();
+
+  TNoteSetChoices retitled = Choices(QStringLiteral("Journal"), kRowNotes, root);
+  retitled.title = QStringLiteral("My journal");
+  EXPECT_EQ(Create(retitled), journal);
+  TNoteControl stored;
+  ASSERT_TRUE(LoadNotesCtl(root + QStringLiteral("Journal00/v03000"), stored));
+  EXPECT_EQ(stored.Title, QStringLiteral("My journal"));
+}
+
 // ---- Regrouping ------------------------------------------------------------------
 
 class ReIndexNote_ : public NoteSetTest {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 
 #include "core/StrngLst.h"
@@ -104,10 +105,29 @@ TEST_F(ReplaceInNoteSet, AFindTextOfTwoWordsIsReplacedAcrossALineBreak) {
 TEST_F(ReplaceInNoteSet, AFailedSaveLeavesTheNoteFileAsItWas) {
   const QStringList before = Lines(Second());
   SetSafeSaveHook([](TSaveStep) { return TSaveStepAction::Fail; });
-  (void)Run(false, QStringLiteral("lord"), QStringLiteral("master"));
+  // Nothing reached the disk: nothing is counted or reported as replaced.
+  EXPECT_EQ(Run(false, QStringLiteral("lord"), QStringLiteral("master")), 0);
   SetSafeSaveHook({});
+  EXPECT_TRUE(report.isEmpty()) << report.join(QLatin1Char('|')).toStdString();
   EXPECT_EQ(Lines(Second()), before);
   EXPECT_EQ(Lines(Second() + QStringLiteral(".UnDo")), before);
+}
+
+// A note file whose previous text cannot be kept beside it for Undo is not
+// changed, and says so; the count and the report hold only what was
+// replaced.
+TEST_F(ReplaceInNoteSet, AFileWithoutItsUndoCopyIsLeftAndTold) {
+  const QStringList before = Lines(Second());
+  ASSERT_TRUE(QDir().mkpath(Second() + QStringLiteral(".UnDo")));
+  EXPECT_EQ(Run(false, QStringLiteral("lord"), QStringLiteral("master")), 2);
+  EXPECT_EQ(Lines(Second()), before);
+  EXPECT_EQ(Lines(First())[3], QStringLiteral(" The Master said"));
+  EXPECT_FALSE(report.join(QLatin1Char('|')).contains(QStringLiteral("Third")))
+      << report.join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(status, QStringLiteral("2"));
+  const QStringList boxes = capture.BoxTexts();
+  ASSERT_EQ(boxes.size(), 1) << boxes.join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(boxes[0].contains(Second())) << boxes[0].toStdString();
 }
 
 }  // namespace

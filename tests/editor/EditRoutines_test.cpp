@@ -51,6 +51,17 @@ TEST(EditRoutines, ParagraphMarksGoAfterBlankLinesAndAboveTheSkippedOnes) {
   EXPECT_EQ(lines.count(QStringLiteral("$$")), 1);
   EXPECT_EQ(lines.indexOf(QStringLiteral("$$")), 8);
 
+  // The last paragraph is numbered when it is one line, with or without a
+  // line break after it, as the author typed it.
+  for (const bool lineBreak : {false, true}) {
+    lines = {QStringLiteral("Title"), QString(), QStringLiteral("One"), QString(), QStringLiteral("Last")};
+    if (lineBreak) lines << QString();
+    Edit_FormatParagraphNumbers(lines, 0);
+    EXPECT_EQ(lines.count(QStringLiteral("$$")), 2) << lineBreak;
+    EXPECT_EQ(lines.indexOf(QStringLiteral("Last")), 6) << lineBreak;
+    EXPECT_EQ(lines[5], QStringLiteral("$$")) << lineBreak;
+  }
+
   // A numbered text is left alone.
   lines = {QStringLiteral("\\!\\@1.\\@\\!"), QString(), QStringLiteral("a"), QStringLiteral("b")};
   const QStringList numbered = lines;

@@ -212,6 +212,35 @@ TEST_F(NoteExchange, StampsRemapsAndEmptyNotes) {
             (QStringList{QStringLiteral("Ge 1:3 Ge 1:4"), QStringLiteral("Ps 9:21 Ps 10:1")}));
 }
 
+// Notes whose every line is indented (a poem, a block quotation, a single
+// indented line) come back from their exchange file as they were written;
+// the indentation that an exchange file written elsewhere gives all the
+// lines of a note still goes.
+TEST_F(NoteExchange, IndentedNotesComeBackIndented) {
+  const std::map<int32_t, QStringList> notes = {
+      {Verse(18, 23, 1),
+       {QStringLiteral("   The LORD is my shepherd;"), QStringLiteral("     I shall not want.")}},
+      {Verse(18, 23, 2), {QStringLiteral("  (see also Joh 10:11)")}},
+      {Verse(18, 23, 3), {QStringLiteral("    $$$ set like a separator"), QStringLiteral("    and more")}},
+      {Verse(18, 23, 4), {QStringLiteral("Not indented"), QStringLiteral("  but this is")}}};
+  for (const auto& [verse, lines] : notes) {
+    QStringList written = lines;
+    ASSERT_TRUE(NoteTextWrite(NTS, 0, verse, written, QStringLiteral("<2021/05/06 07:08>"), false, false));
+  }
+  ASSERT_TRUE(NoteTextFlushNoteBufferAndReset());
+  ASSERT_EQ(ExportNoteExchangeFile(Module(NTS, 0, "Mine"), folder, QStringLiteral("Ps 23"), {}, {}), 4);
+  ASSERT_TRUE(QFile::rename(folder + QStringLiteral("Mine.Exp"), folder + QStringLiteral("Empty.Exp")));
+  const TNoteExchangeModule empty = Module(NTS, 1, "Empty");
+  ASSERT_EQ(Import(empty), TBatchImportResult::Imported) << Reported().join('|').toStdString();
+  for (const auto& [verse, lines] : notes) EXPECT_EQ(Read(NTS, 1, verse), lines) << verse;
+
+  WriteExchange("Empty", {QStringLiteral("$$$ Ge 1:5"), QStringLiteral(" copied from a note file"),
+                          QStringLiteral("   and indented")});
+  ASSERT_EQ(Import(empty), TBatchImportResult::Imported) << Reported().join('|').toStdString();
+  EXPECT_EQ(Read(NTS, 1, Verse(0, 1, 5)),
+            (QStringList{QStringLiteral("copied from a note file"), QStringLiteral("  and indented")}));
+}
+
 TEST_F(NoteExchange, ALexiconExportNumbersEveryNoteThatDoesNotFollowItsNeighbour) {
   const TNoteExchangeModule lex = Module(GRK, 0, "Lex");
   for (int32_t number : {10, 11, 12, 20}) {

@@ -24,11 +24,16 @@
 #include <QRegularExpression>
 #include <QScreen>
 
+#include "compiler/Compile.h"
 #include "compiler/SelectTool.h"
 #include "compiler/SystemToolsForm.h"
 #include "core/QelTypes.h"
+#include "editor/BasicEdGui.h"
+#include "editor/CreateNotes.h"
+#include "editor/CreateNotesRtns.h"
 #include "install/BackupForm.h"
 #include "install/RestoreForm.h"
+#include "modules/DLLNotes.h"
 #include "shell/Custom.h"
 #include "shell/Desktop.h"
 #include "tests/shell/JourneyFixture.h"
@@ -210,6 +215,98 @@ TEST_F(DialogJourney, SaveTheDesktopUnderANewNameAndLoadItBack) {
     TMdiChild* window = TextWindow(ctVSN);
     return window != nullptr && window->CurrentVerse() == kJohn3v16;
   })) << "the reader's desktop did not come back at John 3:16";
+}
+
+// Tools > User Material Tools > Create User Material: an author names a new
+// set of notes "Nave", as the topical Bible is named, and presses Enter. The
+// name is refused as one another module has, the dialog stays for another
+// name, and Escape leaves it; the topical Bible is still the library's.
+TEST_F(DialogJourney, ANewNoteSetNamedLikeTheTopicalBibleIsRefused) {
+  AddTopicsAndCommentary();
+  TMdiChild* passage = Begin();
+  ASSERT_NE(passage, nullptr);
+  QString nave;
+  {
+    ScopedCatalogueCursor cursor(BibleCtl.get());
+    ASSERT_TRUE(BibleCtl->FindActiveModule(QStringLiteral("Nave")));
+    nave = BibleCtl->GetModulePath();
+  }
+  boxes_.Expect(QStringLiteral("The name is already used by another module"));
+  bool walked = false, typed = false, stayed = false;
+  InDialog<TCreateNotes>(
+      [&](TCreateNotes& create) {
+        (void)X11::WaitFor([&] { return create.NoteName->hasFocus(); }, 5000);
+        (void)X11::TypeText(QStringLiteral("Nave"));
+        typed = X11::WaitFor([&] { return create.NoteName->currentText() == QLatin1String("Nave"); }, 5000);
+        (void)X11::Key(QStringLiteral("Return"));
+        QPointer<QWidget> dialog(&create);
+        stayed = X11::WaitFor(
+            [&] { return boxes_.shown.size() == 1 && QApplication::activeModalWidget() == dialog; }, 20000);
+        LeaveWithEscape(dialog);
+      },
+      walked);
+  ChooseFromMenu(QStringLiteral("ToolsCreateUserMaterial"));
+  ASSERT_TRUE(CameAndWent(walked, "Create User Material"));
+  EXPECT_TRUE(typed) << "the name box did not take the name";
+  EXPECT_TRUE(stayed) << "the dialog did not stay for another name";
+  ScopedCatalogueCursor cursor(BibleCtl.get());
+  ASSERT_TRUE(BibleCtl->FindActiveModule(QStringLiteral("Nave")));
+  EXPECT_EQ(BibleCtl->GetModulePath(), nave);
+  EXPECT_EQ(BibleCtl->GetModuleDBCode(), BibleCtlFormat::kDbCompiled);
+  EXPECT_FALSE(QFile::exists(user_ + QStringLiteral("Nave00")));
+}
+
+// Tools > User Material Tools > Edit Tools > Compile Module: the author
+// compiles a small set of study notes; it is too small to become a module,
+// and the compiler's listing opens in an editor that says why. The editor
+// comes to the front without a box about its file, which the program has
+// set aside once shown, and Save and exit closes it.
+TEST_F(DialogJourney, ACompiledNoteSetsListingIsReadWithoutABox) {
+  TMdiChild* passage = Begin();
+  ASSERT_NE(passage, nullptr);
+  TNoteSetChoices choices;
+  choices.name = QStringLiteral("Study");
+  choices.kindRow = UserMaterialTypeRow(mcNotes);
+  choices.notePath = user_;
+  choices.title = QStringLiteral("Study notes");
+  choices.author = QStringLiteral("Unknown");
+  choices.radix = DefaultRadix(mcNotes);
+  TNoteControl record;
+  InitNotesCtl(record);
+  QString modulePath;
+  ASSERT_EQ(CreateNoteSet(record, choices, modulePath, {}), TNoteSetOutcome::Created);
+  TNotePtr study = -1;
+  {
+    ScopedCatalogueCursor cursor(BibleCtl.get());
+    ASSERT_TRUE(BibleCtl->FindActiveModule(QStringLiteral("Study")));
+    study = BibleCtl->GetModuleNotePtr();
+  }
+  QStringList note = {QStringLiteral("God so loved the world that he gave.")};
+  ASSERT_TRUE(NoteTextWrite(NTS, study, kJohn3v16, note, QString(), false, true));
+
+  bool walked = false, chosen = false;
+  InDialog<TCompileModule>(
+      [&](TCompileModule& compile) {
+        chosen = ClickRow(compile.ModuleName(), QStringLiteral("Study"));
+        (void)X11::Key(QStringLiteral("Return"));
+      },
+      walked);
+  ChooseFromMenu(QStringLiteral("EditCompileModule"));
+  ASSERT_TRUE(CameAndWent(walked, "Compile Module", nullptr, 120000));
+  ASSERT_TRUE(chosen) << "the list does not offer the study notes";
+  QPointer<TBasicEditor> listing;
+  ASSERT_TRUE(X11::WaitFor([&] {
+    for (const QPointer<TBasicEditor>& editor : BasicEditors()) {
+      if (editor && editor->WorkSpace.FileName.endsWith(QLatin1String("Tools.Txt"))) listing = editor;
+    }
+    return listing && listing->isActiveWindow();
+  })) << "no editor shows the listing";
+  EXPECT_TRUE(listing->Text().contains(QStringLiteral("NOT COMPILED"))) << listing->Text().toStdString();
+  // The look at the listing's file comes as the editor takes the front.
+  (void)X11::WaitFor([] { return false; }, 1500);
+  EXPECT_TRUE(boxes_.refused.empty()) << boxes_.unexpected.join(QLatin1Char('|')).toStdString();
+  ASSERT_TRUE(X11::Key(QStringLiteral("ctrl+z")));
+  EXPECT_TRUE(X11::WaitFor([&] { return listing.isNull() || !listing->isVisible(); })) << "the editor stayed";
 }
 
 // Tools > Backup writes a module's archive and says where; Tools > Restore
