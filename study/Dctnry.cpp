@@ -319,7 +319,7 @@ void TViewDictionary::DictionariesClick(bool click) {
   }
   view_.pageSize = PageSize();
   cmdOk_->setEnabled(loaded >= 0);
-  cmdEdit_->setEnabled(cmdEdit_->isVisible() && module->dbCode == 0);
+  cmdEdit_->setEnabled(EditOffered() && module->dbCode == 0);
   ShowPage();
 }
 
@@ -336,7 +336,11 @@ void TViewDictionary::LibrariesClick(bool click) {
     lookups_.Refresh(Current());
   cmdOk_->setEnabled(true);
   const std::optional<TNoteModule> module = FindNoteModule(SelectedAbbreviation());
-  cmdEdit_->setEnabled(cmdEdit_->isVisible() && module && module->dbCode == 0);
+  cmdEdit_->setEnabled(EditOffered() && module && module->dbCode == 0);
+}
+
+bool TViewDictionary::EditOffered() const {
+  return cmdEdit_->isVisibleTo(this);
 }
 
 void TViewDictionary::SetDictionaryFont() {

@@ -235,6 +235,27 @@ TEST_F(DictionaryViewer, BackFromANoteOfAllDictionariesOneExitCloses) {
   EXPECT_FALSE(viewer.isVisible());
 }
 
+// For a power user the Edit button is offered on a dictionary kept as text
+// from the first showing on, as on every later one; a dictionary chosen in
+// the list is judged the same way.
+TEST_F(DictionaryViewer, EditIsOfferedOnATextDictionaryFromTheFirstShowing) {
+  AddBoth();
+  main.FPowerUser = true;
+  TViewDictionary& viewer = Viewer();
+  ASSERT_TRUE(viewer.FormInit(ntUndefined, PtrOf(QStringLiteral("Words")), -1, -1, -1));
+  ASSERT_FALSE(viewer.isVisible()) << "prepared before it is shown";
+  EXPECT_TRUE(viewer.CmdEdit()->isEnabled()) << "the first showing";
+  viewer.show();
+  viewer.Dictionaries()->setCurrentRow(0);
+  Q_EMIT viewer.Dictionaries()->itemClicked(viewer.Dictionaries()->item(0));
+  EXPECT_TRUE(viewer.CmdEdit()->isEnabled()) << "another text dictionary chosen";
+  viewer.hide();
+
+  main.FPowerUser = false;
+  ASSERT_TRUE(viewer.FormInit(TPC, PtrOf(QStringLiteral("Maps")), -1, -1, -1));
+  EXPECT_FALSE(viewer.CmdEdit()->isEnabled()) << "not offered to other readers";
+}
+
 TEST_F(DictionaryViewer, EntriesNamingFilesOpenOnlyDocumentsOfTheModuleAfterAsking) {
   AddBoth();
   const QString folder = ModuleFolderOf(TPC, PtrOf(QStringLiteral("Maps")));
