@@ -4,6 +4,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabBar>
+#include <QToolButton>
 
 #include "core/FormDefaults.h"
 #include "core/MdiLink.h"
@@ -28,6 +29,9 @@ TSelectNotes::TSelectNotes(QWidget* parent) : TForm(parent) {
   tabs_->setObjectName(QStringLiteral("PageControl"));
   tabs_->setGeometry(8, 8, 520, 28);
   tabs_->setExpanding(false);
+  // The arrows of a row too narrow for its tabs are for the mouse: the keys
+  // change the tab with Left and Right, and Tab goes on into the list.
+  for (QToolButton* arrow : tabs_->findChildren<QToolButton*>()) arrow->setFocusPolicy(Qt::NoFocus);
   prompt_ = new TStaticText(QStringLiteral("Modules*"), this);
   prompt_->setObjectName(QStringLiteral("NtsPrompt"));
   prompt_->setGeometry(16, 44, 360, 18);

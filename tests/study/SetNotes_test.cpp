@@ -2,12 +2,15 @@
 // kinds installed have tabs, and leaving a tab writes its choices.
 #include "study/SetNotes.h"
 
+#include <QApplication>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabBar>
+#include <QToolButton>
 
 #include "core/VCL_FM.h"
 #include "tests/study/DictionaryDialogs.h"
+#include "tests/support/ModalDriver.h"
 
 namespace {
 
@@ -53,6 +56,41 @@ TEST_F(SelectNotesDialog, ShowsTheKindsInstalledAndWritesATabWhenItIsLeft) {
   // main window asks only on the default desktop), after the dialog closed.
   EXPECT_EQ(main.newDesktopOffers, 1);
   EXPECT_FALSE(dialog.isVisible());
+}
+
+// A reader on the keyboard: from the row of kinds Tab goes into the list,
+// also when the row is too narrow for its tabs and shows its arrows (they
+// are for the mouse); there an arrow moves the highlight and Space ticks.
+TEST_F(SelectNotesDialog, TabGoesFromTheRowOfKindsIntoTheListWhereTheArrowsAndSpaceWork) {
+  AddBible(*BibleCtl, QStringLiteral("WEB"));
+  AddDictionary(QStringLiteral("Easton"), WordIndex(2));
+  SelectAll();
+  TSelectNotes dialog;
+  dialog.show();
+  dialog.activateWindow();
+  QApplication::setActiveWindow(&dialog);
+  QTabBar* kinds = dialog.PageControl();
+  kinds->resize(kinds->tabRect(0).width() + 20, kinds->height());
+  QApplication::processEvents();
+  bool arrows = false;
+  for (const QToolButton* arrow : kinds->findChildren<QToolButton*>()) arrows = arrows || arrow->isVisible();
+  ASSERT_TRUE(arrows) << "the row should be too narrow for its tabs";
+
+  kinds->setFocus();
+  TestSupport::PressKey(&dialog, Qt::Key_Tab);
+  ASSERT_EQ(dialog.focusWidget(), dialog.NtsList())
+      << "Tab went to "
+      << (dialog.focusWidget() ? dialog.focusWidget()->objectName().toStdString() : "nothing");
+  ASSERT_EQ(dialog.NtsList()->count(), 2);
+  const int row = dialog.NtsList()->currentRow();
+  const int next = row == 0 ? 1 : 0;
+  const Qt::CheckState before = dialog.NtsList()->item(next)->checkState();
+  TestSupport::PressKey(&dialog, next > row ? Qt::Key_Down : Qt::Key_Up);
+  EXPECT_EQ(dialog.NtsList()->currentRow(), next);
+  TestSupport::PressKey(&dialog, Qt::Key_Space);
+  EXPECT_NE(dialog.NtsList()->item(next)->checkState(), before) << "Space ticked nothing";
+  EXPECT_EQ(dialog.focusWidget(), dialog.NtsList());
+  dialog.hide();
 }
 
 }  // namespace
