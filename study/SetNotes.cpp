@@ -88,8 +88,8 @@ TSelectNotes::TSelectNotes(QWidget* parent) : TForm(parent) {
   connect(cmdHelp_, &QPushButton::clicked, this, [] { TB_Help(kHelpPreSelectItems); });
   SelectItemChange();
   SetFormDefaults(this);
-  cmdSelectAll_->setText(selectAll + QStringLiteral(" &2"));
-  cmdClearAll_->setText(clearAll + QStringLiteral(" &3"));
+  cmdSelectAll_->setText(DeleteShortCutKey(selectAll) + QStringLiteral(" &2"));
+  cmdClearAll_->setText(DeleteShortCutKey(clearAll) + QStringLiteral(" &3"));
 }
 
 void TSelectNotes::SelectItemChange() {
@@ -104,7 +104,9 @@ void TSelectNotes::SelectItemChange() {
   setWindowTitle(GetMessage(info.captionMessage));
   SetCaptionForLabel(prompt_, GetMessage(0), list_);
   SetCaptionForLabel(defaultLab_, GetMessage(0), defaults_);
-  SetCaptionForButton(cmdSelectItems_, GetMessage(0) + QStringLiteral(" &1"));
+  // The digit is the button's key on every tab: a letter the tab's caption
+  // marks would take Alt+1 from it.
+  SetCaptionForButton(cmdSelectItems_, DeleteShortCutKey(GetMessage(0)) + QStringLiteral(" &1"));
   ClearExcessMessageLines();
   // Without a default to choose, the list reaches down to where it ended.
   defaults_->setVisible(info.hasDefault);

@@ -3,6 +3,7 @@
 #include "study/SetNotes.h"
 
 #include <QApplication>
+#include <QKeySequence>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabBar>
@@ -91,6 +92,29 @@ TEST_F(SelectNotesDialog, TabGoesFromTheRowOfKindsIntoTheListWhereTheArrowsAndSp
   EXPECT_NE(dialog.NtsList()->item(next)->checkState(), before) << "Space ticked nothing";
   EXPECT_EQ(dialog.focusWidget(), dialog.NtsList());
   dialog.hide();
+}
+
+// Alt+1, Alt+2 and Alt+3 press Select Items, Select All and Clear All on
+// every tab, whatever letter the tab's own caption marks.
+TEST_F(SelectNotesDialog, AltAndADigitPressTheSelectionButtonsOnEveryTab) {
+  AddBible(*BibleCtl, QStringLiteral("WEB"));
+  AddDictionary(QStringLiteral("Easton"), WordIndex(2));
+  SelectAll();
+  TSelectNotes dialog;
+  const struct {
+    const char* button;
+    int digit;
+  } kCases[] = {{"CmdSelectItems", Qt::Key_1}, {"CmdSelectAll", Qt::Key_2}, {"CmdClearAll", Qt::Key_3}};
+  for (int tab = 0; tab < dialog.PageControl()->count(); ++tab) {
+    dialog.PageControl()->setCurrentIndex(tab);
+    for (const auto& c : kCases) {
+      const QPushButton* button = dialog.findChild<QPushButton*>(QString::fromLatin1(c.button));
+      ASSERT_NE(button, nullptr) << c.button;
+      EXPECT_EQ(QKeySequence::mnemonic(button->text()), QKeySequence(Qt::ALT | c.digit))
+          << c.button << " on " << dialog.PageControl()->tabText(tab).toStdString() << ": "
+          << button->text().toStdString();
+    }
+  }
 }
 
 }  // namespace
