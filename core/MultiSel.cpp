@@ -44,6 +44,7 @@ TMultiSelect::TMultiSelect(QWidget* parent) : TForm(parent) {
     box->setGeometry(left, 28, 220, 220);
     label->setBuddy(box);
     box->installEventFilter(this);
+    box->viewport()->installEventFilter(this);
     return std::pair{label, box};
   };
   std::tie(fromLab_, from_) = list("SelectFromLab", "SelectFrom", 12);
@@ -113,6 +114,12 @@ void TMultiSelect::Choose(bool toSelected) {
 }
 
 bool TMultiSelect::eventFilter(QObject* watched, QEvent* event) {
+  // A double click is one choice: its second click would land on the item
+  // that has just moved up into the place of the one chosen.
+  if (event->type() == QEvent::MouseButtonDblClick &&
+      (watched == from_->viewport() || watched == selected_->viewport())) {
+    return true;
+  }
   if (event->type() == QEvent::KeyPress && (watched == from_ || watched == selected_)) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     const bool fromList = watched == from_;
