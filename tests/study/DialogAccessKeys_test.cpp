@@ -105,6 +105,11 @@ class DialogAccessKeys : public DictionaryDialogs, public ::testing::WithParamIn
     EXPECT_TRUE(viewer.FormInit(ntUndefined, PtrOf(QStringLiteral("Words")), -1, -1, -1));
     return viewer;
   }
+  // A power user is offered Edit beside the entry box.
+  QWidget& ViewDictionaryPowerUser() {
+    main.FPowerUser = true;
+    return ViewDictionary();
+  }
   QWidget& VersesToClipboard() {
     auto& dialog = Keep(std::make_unique<TExport2ClipBoard>());
     TExportShell shell;
@@ -182,6 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TDialogRow{"Search", &DialogAccessKeys::Search},
                       TDialogRow{"SetRange", &DialogAccessKeys::SetRange},
                       TDialogRow{"ViewDictionary", &DialogAccessKeys::ViewDictionary},
+                      TDialogRow{"ViewDictionaryPowerUser", &DialogAccessKeys::ViewDictionaryPowerUser},
                       TDialogRow{"VersesToClipboard", &DialogAccessKeys::VersesToClipboard}),
     [](const ::testing::TestParamInfo<TDialogRow>& row) { return std::string(row.param.name); });
 
