@@ -14,10 +14,13 @@
 #include <QTreeWidget>
 #include <algorithm>
 
+#include "core/MultiSel.h"
 #include "core/QelTypes.h"
+#include "core/VCL_FM.h"
 #include "modules/Common.h"
 #include "shell/Resource.h"
 #include "study/Dctnry.h"
+#include "study/SetNotes.h"
 #include "study/ShowTpcs.h"
 #include "study/Vlform.h"
 #include "study/Wheel.h"
@@ -526,6 +529,60 @@ TEST_F(StudyJourney, AFavouriteTickedByKeyboardAndNotSavedShowsAsSaved) {
   ASSERT_TRUE(X11::WaitFor([&] { return list->isVisible() && list->count() > row; }));
   EXPECT_EQ(list->item(row)->checkState(), saved) << "the tick not saved shows as if it were";
   EXPECT_FALSE(panel.Update(fkBooks)->isEnabled());
+}
+
+// With the program's own tiling the Library menu's Selection Preferences
+// (F9) is the Select Notes dialog. The reader clicks the Notes tab and works
+// by keyboard: Tab goes into the list of commentaries, an arrow and Space
+// change a tick, and Alt+1 opens Select Items. Leaving, the reader keeps the
+// default desktop as it is.
+TEST_F(StudyJourney, TheNotesOfferedTickedByKeyboardInSelectNotes) {
+  ASSERT_NE(Begin(), nullptr);
+  ChooseFromMenu(QStringLiteral("WindowTileQELStyle"));
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(X11::WaitFor([&] { return main_->FTilingMode == 5; })) << "the program's tiling was not chosen";
+  bool walked = false;
+  bool tabbedIn = false;
+  bool moved = false;
+  bool ticked = false;
+  bool itemsWalked = false;
+  int modules = 0;
+  InDialog<TSelectNotes>(
+      [&](TSelectNotes& notes) {
+        QTabBar* kinds = notes.PageControl();
+        int tab = 0;
+        while (tab < kinds->count() && kinds->tabText(tab) != QLatin1String("Notes")) ++tab;
+        if (tab == kinds->count()) return;
+        (void)X11::Click(kinds, kinds->tabRect(tab).center());
+        TCheckListBox* list = notes.NtsList();
+        (void)X11::WaitFor([&] { return kinds->currentIndex() == tab && kinds->hasFocus(); }, 5000);
+        modules = list->count();
+        if (modules < 2) return;
+        (void)X11::Key(QStringLiteral("Tab"));
+        tabbedIn = X11::WaitFor([&] { return list->hasFocus(); }, 5000);
+        const int row = std::max(list->currentRow(), 0);
+        const int next = row + 1 < list->count() ? row + 1 : row - 1;
+        (void)X11::Key(next > row ? QStringLiteral("Down") : QStringLiteral("Up"));
+        moved = X11::WaitFor([&] { return list->currentRow() == next; }, 5000);
+        const Qt::CheckState before = list->item(next)->checkState();
+        (void)X11::Key(QStringLiteral("space"));
+        ticked = X11::WaitFor([&] { return list->item(next)->checkState() != before; }, 5000);
+        InDialog<TMultiSelect>([](TMultiSelect&) { (void)X11::Key(QStringLiteral("Escape")); }, itemsWalked,
+                               &notes);
+        (void)X11::Key(QStringLiteral("alt+1"));
+        (void)X11::WaitFor([&] { return itemsWalked && QApplication::activeModalWidget() == &notes; }, 10000);
+        (void)X11::Key(QStringLiteral("Escape"));
+      },
+      walked);
+  boxes_.Expect(QStringLiteral("You are using the default desktop."), QStringLiteral("Escape"));
+  ASSERT_TRUE(ActivateMainWindow());
+  ASSERT_TRUE(X11::Key(QStringLiteral("F9")));
+  ASSERT_TRUE(CameAndWent(walked, "Select Notes"));
+  ASSERT_GE(modules, 2) << "the Notes tab lists fewer than two works";
+  EXPECT_TRUE(tabbedIn) << "Tab did not go from the tabs into the list";
+  EXPECT_TRUE(moved) << "the arrow did not move in the list";
+  EXPECT_TRUE(ticked) << "Space changed no tick";
+  EXPECT_TRUE(itemsWalked) << "Alt+1 did not open Select Items";
 }
 
 }  // namespace
