@@ -6,6 +6,8 @@
 // with the Bible, projector mode and back, and the books that get a tab
 // chosen by keyboard. Each starts the workstation on its own copy of the
 // bundled content; a message box the task does not ask for fails it.
+#include <QKeySequence>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTabBar>
@@ -420,6 +422,61 @@ TEST_F(StudyJourney, TheDictionaryViewerFindsATypedWord) {
            topic->MWPBox->GetPlainTextForClipBoard().startsWith(chosen);
   })) << "no topic window shows "
       << chosen.toStdString()
+      << (topic != nullptr ? ": " + topic->ChildCaption.toStdString() : std::string());
+}
+
+// In the dictionary viewer the reader goes to the other dictionary with the
+// keys (its list's access key, then an arrow), types "grace" and presses
+// Enter: the topic window shows the entry of that dictionary's list.
+TEST_F(StudyJourney, ADictionaryChosenByKeyboardInTheViewer) {
+  TMdiChild* passage = Begin();
+  ASSERT_NE(passage, nullptr);
+  bool walked = false;
+  int listed = 0;
+  QString before;
+  QString after;
+  QString chosen;
+  InDialog<TViewDictionary>(
+      [&](TViewDictionary& dictionary) {
+        QListWidget* dictionaries = dictionary.Dictionaries();
+        listed = dictionaries->count();
+        if (listed < 2) return;
+        const auto* label = dictionary.findChild<QLabel*>(QStringLiteral("DictionariesLab"));
+        const QKeySequence key = QKeySequence::mnemonic(label != nullptr ? label->text() : QString());
+        (void)X11::Key(key.toString(QKeySequence::PortableText).toLower());
+        (void)X11::WaitFor([&] { return dictionaries->hasFocus(); }, 5000);
+        before = dictionaries->currentItem() != nullptr ? dictionaries->currentItem()->text() : QString();
+        const int row = dictionaries->currentRow();
+        (void)X11::Key(row + 1 < listed ? QStringLiteral("Down") : QStringLiteral("Up"));
+        (void)X11::WaitFor([&] { return dictionaries->currentRow() != row; }, 5000);
+        after = dictionaries->currentItem() != nullptr ? dictionaries->currentItem()->text() : QString();
+        (void)X11::Key(QStringLiteral("alt+e"));
+        (void)X11::WaitFor([&] { return dictionary.DictionaryEntry()->hasFocus(); }, 5000);
+        (void)X11::Key(QStringLiteral("ctrl+a"));
+        (void)X11::TypeText(QStringLiteral("grace"));
+        (void)X11::WaitFor(
+            [&] {
+              const QListWidgetItem* item = dictionary.DictionaryItems()->currentItem();
+              return item != nullptr && item->text().startsWith(QStringLiteral("GRACE"));
+            },
+            5000);
+        if (const QListWidgetItem* item = dictionary.DictionaryItems()->currentItem())
+          chosen = item->text().section(QStringLiteral("  ["), 0, 0).trimmed();
+        (void)X11::Key(QStringLiteral("Return"));
+      },
+      walked);
+  ASSERT_TRUE(ActivateMainWindow());
+  ChooseFromMenu(QStringLiteral("ViewDictionary"));
+  ASSERT_TRUE(CameAndWent(walked, "the dictionary viewer"));
+  ASSERT_GE(listed, 2) << "fewer than two dictionaries listed";
+  EXPECT_NE(after, before) << "the arrow did not move to the other dictionary";
+  ASSERT_TRUE(chosen.startsWith(QStringLiteral("GRACE"))) << "the word list is at " << chosen.toStdString();
+  TMdiChild* topic = nullptr;
+  EXPECT_TRUE(X11::WaitFor([&] {
+    topic = TextWindow(ctNTS);
+    return topic != nullptr && topic->MWPBox->GetPlainTextForClipBoard().startsWith(chosen);
+  })) << "no topic window shows "
+      << chosen.toStdString() << " of " << after.toStdString()
       << (topic != nullptr ? ": " + topic->ChildCaption.toStdString() : std::string());
 }
 
