@@ -125,6 +125,9 @@ bool TMultiSelect::eventFilter(QObject* watched, QEvent* event) {
     const bool fromList = watched == from_;
     TMultiSelectList& list = fromList ? lists_.from : lists_.selected;
     QListWidget* box = fromList ? from_ : selected_;
+    // The list's own keys (Home, End, a letter) move its highlight too: the
+    // item the reader sees highlighted is the one the keys below work on.
+    list.highlight = box->currentRow();
     if (key == Qt::Key_Space) {
       Choose(fromList);
       return true;

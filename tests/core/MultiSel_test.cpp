@@ -133,4 +133,22 @@ TEST_F(MultiSelTest, ADoubleClickChoosesTheOneItemClicked) {
   EXPECT_EQ(from, (QStringList{"WEB", "ASV"}));
 }
 
+// The list's other keys (End, Home, a letter) move its highlight too; Space
+// then moves the item the reader sees highlighted.
+TEST_F(MultiSelTest, SpaceMovesTheItemHighlightedByAnyKey) {
+  QStringList chosen;
+  WhenModal([&](QWidget* modal) {
+    auto* dialog = static_cast<TMultiSelect*>(modal);
+    QListWidget* from = dialog->SelectFrom();  // ESV, WEB, ASV
+    from->setFocus();
+    PressKey(from, Qt::Key_End);
+    ASSERT_EQ(from->currentItem()->text(), QStringLiteral("ASV"));
+    PressKey(from, Qt::Key_Space);
+    for (int i = 0; i < dialog->Selected()->count(); ++i) chosen.append(dialog->Selected()->item(i)->text());
+    PressKey(modal, Qt::Key_Escape);
+  });
+  (void)DoCheckList(&checkList, 256, true, nullptr);
+  EXPECT_EQ(chosen, (QStringList{"ASV", "KJV"}));
+}
+
 }  // namespace
