@@ -77,12 +77,10 @@ TSelectNotes::TSelectNotes(QWidget* parent) : TForm(parent) {
     AddWindowTabModule(lists_.modules[static_cast<size_t>(list_->row(item))].abbreviation, false);
   });
   connect(cmdSelectItems_, &QPushButton::clicked, this, [this] { CmdSelectItemsClick(); });
-  connect(cmdSelectAll_, &QPushButton::clicked, this, [this] {
-    for (int i = 0; i < list_->count(); ++i) list_->item(i)->setCheckState(Qt::Checked);
-  });
-  connect(cmdClearAll_, &QPushButton::clicked, this, [this] {
-    for (int i = 0; i < list_->count(); ++i) list_->item(i)->setCheckState(Qt::Unchecked);
-  });
+  // Select All, Clear All and Select Items set the ticks without the window
+  // tab a tick of the reader's own gives.
+  connect(cmdSelectAll_, &QPushButton::clicked, this, [this] { CheckAll(Qt::Checked); });
+  connect(cmdClearAll_, &QPushButton::clicked, this, [this] { CheckAll(Qt::Unchecked); });
   connect(cmdOk_, &QPushButton::clicked, this, [this] { CmdExitClick(); });
   connect(cmdExit_, &QPushButton::clicked, this, [this] { CmdExitClick(); });
   connect(cmdHelp_, &QPushButton::clicked, this, [] { TB_Help(kHelpPreSelectItems); });
@@ -167,7 +165,15 @@ void TSelectNotes::CmdExitClick() {
 }
 
 void TSelectNotes::CmdSelectItemsClick() {
+  filling_ = true;
   (void)DoCheckList(list_, NotesTabInfo(activeTab_).selectMessage, true, this);
+  filling_ = false;
+}
+
+void TSelectNotes::CheckAll(Qt::CheckState state) {
+  filling_ = true;
+  for (int i = 0; i < list_->count(); ++i) list_->item(i)->setCheckState(state);
+  filling_ = false;
 }
 
 void TSelectNotes::ToggleCurrent() {

@@ -43,6 +43,8 @@ class TSelectNotes : public TForm {
   void ShowLists();
   void ReadLists();
   void ToggleCurrent();
+  // Ticks or clears every module of the list.
+  void CheckAll(Qt::CheckState state);
 
   QTabBar* tabs_ = nullptr;
   TStaticText* prompt_ = nullptr;

@@ -117,4 +117,24 @@ TEST_F(SelectNotesDialog, AltAndADigitPressTheSelectionButtonsOnEveryTab) {
   }
 }
 
+// A tick the reader gives one module also gives it a window tab; Select All
+// ticks every module without giving each a tab.
+TEST_F(SelectNotesDialog, SelectAllGivesNoWindowTabsWhereATickGivesOne) {
+  AddBible(*BibleCtl, QStringLiteral("WEB"));
+  AddDictionary(QStringLiteral("Easton"), WordIndex(2));
+  AddDictionary(QStringLiteral("Smith"), WordIndex(2));
+  SelectAll();
+  main.FWindowTabModules.clear();
+  TSelectNotes dialog;
+  dialog.PageControl()->setCurrentIndex(2);
+  ASSERT_EQ(dialog.ActiveTab(), ntbDictionaries);
+  dialog.findChild<QPushButton*>(QStringLiteral("CmdClearAll"))->click();
+  dialog.findChild<QPushButton*>(QStringLiteral("CmdSelectAll"))->click();
+  EXPECT_TRUE(main.FWindowTabModules.isEmpty())
+      << main.FWindowTabModules.join(QLatin1Char(' ')).toStdString();
+  dialog.NtsList()->item(0)->setCheckState(Qt::Unchecked);
+  dialog.NtsList()->item(0)->setCheckState(Qt::Checked);  // the reader's own tick
+  EXPECT_EQ(main.FWindowTabModules, QStringList{QStringLiteral("Easton")});
+}
+
 }  // namespace
