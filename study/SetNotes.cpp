@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTabBar>
 #include <QToolButton>
@@ -70,6 +71,15 @@ TSelectNotes::TSelectNotes(QWidget* parent) : TForm(parent) {
     if (present_[static_cast<size_t>(tab)]) tabs_->addTab(captions_[static_cast<size_t>(tab)]);
   }
   list_->installEventFilter(this);
+  // A click on a module's name turns its tick over as a click on its box
+  // does; the box's own click has already turned it over when the click
+  // ends.
+  list_->viewport()->installEventFilter(this);
+  connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+    const bool onName = item == pressedItem_ && item->checkState() == pressedCheck_;
+    pressedItem_ = nullptr;
+    if (onName) item->setCheckState(pressedCheck_ == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+  });
   connect(tabs_, &QTabBar::currentChanged, this, [this] { SelectItemChange(); });
   connect(list_, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
     if (filling_ || item->checkState() != Qt::Checked) return;
@@ -182,6 +192,10 @@ void TSelectNotes::ToggleCurrent() {
 }
 
 bool TSelectNotes::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == list_->viewport() && event->type() == QEvent::MouseButtonPress) {
+    pressedItem_ = list_->itemAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+    if (pressedItem_ != nullptr) pressedCheck_ = pressedItem_->checkState();
+  }
   if (watched == list_ && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Space) {

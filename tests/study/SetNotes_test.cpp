@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QKeySequence>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTabBar>
 #include <QToolButton>
@@ -135,6 +136,44 @@ TEST_F(SelectNotesDialog, SelectAllGivesNoWindowTabsWhereATickGivesOne) {
   dialog.NtsList()->item(0)->setCheckState(Qt::Unchecked);
   dialog.NtsList()->item(0)->setCheckState(Qt::Checked);  // the reader's own tick
   EXPECT_EQ(main.FWindowTabModules, QStringList{QStringLiteral("Easton")});
+}
+
+// A click on a module's name turns its tick over as a click on its box does
+// (and gives it a window tab when it ticks it); a click on the box turns it
+// over once.
+TEST_F(SelectNotesDialog, AClickOnAModulesNameTurnsItsTickOver) {
+  AddBible(*BibleCtl, QStringLiteral("WEB"));
+  AddDictionary(QStringLiteral("Easton"), WordIndex(2));
+  AddDictionary(QStringLiteral("Smith"), WordIndex(2));
+  SelectAll();
+  main.FWindowTabModules.clear();
+  TSelectNotes dialog;
+  dialog.PageControl()->setCurrentIndex(2);
+  ASSERT_EQ(dialog.ActiveTab(), ntbDictionaries);
+  dialog.show();
+  QApplication::processEvents();
+  TCheckListBox* list = dialog.NtsList();
+  const auto click = [list](int row, bool onName) {
+    const QRect rect = list->visualItemRect(list->item(row));
+    const QPoint at =
+        onName ? QPoint(rect.right() - 20, rect.center().y()) : QPoint(rect.left() + 10, rect.center().y());
+    const QPointF global = list->viewport()->mapToGlobal(QPointF(at));
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent event(type, QPointF(at), global, Qt::LeftButton,
+                        type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(list->viewport(), &event);
+    }
+  };
+  ASSERT_EQ(list->item(0)->checkState(), Qt::Checked);  // Easton
+  click(0, true);
+  EXPECT_EQ(list->item(0)->checkState(), Qt::Unchecked) << "a click on the name";
+  click(0, true);
+  EXPECT_EQ(list->item(0)->checkState(), Qt::Checked) << "a second click on the name";
+  EXPECT_EQ(main.FWindowTabModules, QStringList{QStringLiteral("Easton")});
+  const Qt::CheckState box = list->item(1)->checkState();
+  click(1, false);
+  EXPECT_NE(list->item(1)->checkState(), box) << "a click on the box turns it over once";
+  dialog.hide();
 }
 
 }  // namespace
