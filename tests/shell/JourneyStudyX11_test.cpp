@@ -99,6 +99,45 @@ TEST_F(StudyJourney, AMisspeltWordPutRightByTheWordWheel) {
   EXPECT_GT(results->VerseList[0], 100) << "believe is found often";
 }
 
+// As before, but the reader goes on to OK with Tab, through the list of
+// words that sound alike: the word typed is the one searched.
+TEST_F(StudyJourney, AWordTypedInTheWordWheelAndTabbedToOK) {
+  TMdiChild* passage = Begin();
+  ASSERT_NE(passage, nullptr);
+  bool searched = false;
+  bool wheeled = false;
+  bool atOk = false;
+  InDialog<TSearchDialog>(
+      [&](TSearchDialog& search) {
+        InDialog<TWordWheel>(
+            [&](TWordWheel& wheel) {
+              (void)X11::WaitFor([&] { return wheel.WWText()->hasFocus(); }, 5000);
+              (void)X11::TypeText(QStringLiteral("Believe"));
+              (void)X11::WaitFor([&] { return wheel.WWText()->text() == QLatin1String("Believe"); }, 5000);
+              (void)X11::Key(QStringLiteral("Tab"));
+              (void)X11::WaitFor([&] { return wheel.WWList()->hasFocus(); }, 5000);
+              (void)X11::Key(QStringLiteral("Tab"));
+              atOk = X11::WaitFor([&] { return wheel.CmdOK()->hasFocus(); }, 5000);
+              (void)X11::Key(QStringLiteral("Return"));
+            },
+            wheeled, &search);
+        (void)X11::WaitFor([&] { return search.DLText()->hasFocus(); }, 5000);
+        (void)X11::Key(QStringLiteral("ctrl+a"));
+        (void)X11::TypeText(QStringLiteral("beleive"));
+        (void)X11::WaitFor([&] { return search.DLText()->currentText() == QLatin1String("beleive"); }, 5000);
+        (void)X11::Key(QStringLiteral("Return"));
+      },
+      searched);
+  ASSERT_TRUE(X11::Key(QStringLiteral("F7")));
+  ASSERT_TRUE(CameAndWent(searched, "the search dialog"));
+  ASSERT_TRUE(wheeled) << "no word wheel came for a word in no verse";
+  EXPECT_TRUE(atOk) << "Tab from the list of words did not reach OK";
+  TMdiChild* results = NewTextWindow(ctSCH);
+  ASSERT_NE(results, nullptr);
+  EXPECT_TRUE(X11::WaitFor([&] { return results->ChildCaption.contains(QStringLiteral("<Believe>")); }))
+      << results->ChildCaption.toStdString();
+}
+
 // File > Open > Topic, "Faith" typed: the topical Bible's entry shows in a
 // topic window.
 TEST_F(StudyJourney, ATopicOpenedByItsName) {
