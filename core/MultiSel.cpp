@@ -44,6 +44,7 @@ TMultiSelect::TMultiSelect(QWidget* parent) : TForm(parent) {
     box->setGeometry(left, 28, 220, 220);
     label->setBuddy(box);
     box->installEventFilter(this);
+    box->viewport()->installEventFilter(this);
     return std::pair{label, box};
   };
   std::tie(fromLab_, from_) = list("SelectFromLab", "SelectFrom", 12);
@@ -113,11 +114,20 @@ void TMultiSelect::Choose(bool toSelected) {
 }
 
 bool TMultiSelect::eventFilter(QObject* watched, QEvent* event) {
+  // A double click is one choice: its second click would land on the item
+  // that has just moved up into the place of the one chosen.
+  if (event->type() == QEvent::MouseButtonDblClick &&
+      (watched == from_->viewport() || watched == selected_->viewport())) {
+    return true;
+  }
   if (event->type() == QEvent::KeyPress && (watched == from_ || watched == selected_)) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     const bool fromList = watched == from_;
     TMultiSelectList& list = fromList ? lists_.from : lists_.selected;
     QListWidget* box = fromList ? from_ : selected_;
+    // The list's own keys (Home, End, a letter) move its highlight too: the
+    // item the reader sees highlighted is the one the keys below work on.
+    list.highlight = box->currentRow();
     if (key == Qt::Key_Space) {
       Choose(fromList);
       return true;

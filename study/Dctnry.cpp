@@ -129,6 +129,12 @@ TViewDictionary::TViewDictionary(QWidget* parent) : TForm(parent) {
   connect(items_, &QListWidget::itemDoubleClicked, this, [this] { CmdOKClick(); });
   connect(libraryItems_, &QTreeWidget::itemDoubleClicked, this, [this] { CmdOKClick(); });
   connect(dictionaries_, &QListWidget::itemClicked, this, [this] { DictionariesClick(true); });
+  // A dictionary or library reached with the arrow keys is chosen as a
+  // clicked one is: the page must not go on showing the entries of the one
+  // before under this one's name.
+  connect(dictionaries_, &QListWidget::currentRowChanged, this, [this](int row) {
+    if (!updating_ && row >= 0 && dictionaries_->hasFocus()) DictionariesClick(true);
+  });
   connect(scrollBar_, &QScrollBar::actionTriggered, this, [this](int action) {
     if (updating_) return;
     if (action == QAbstractSlider::SliderPageStepAdd || action == QAbstractSlider::SliderPageStepSub) {
@@ -319,7 +325,7 @@ void TViewDictionary::DictionariesClick(bool click) {
   }
   view_.pageSize = PageSize();
   cmdOk_->setEnabled(loaded >= 0);
-  cmdEdit_->setEnabled(cmdEdit_->isVisible() && module->dbCode == 0);
+  cmdEdit_->setEnabled(EditOffered() && module->dbCode == 0);
   ShowPage();
 }
 
@@ -336,7 +342,11 @@ void TViewDictionary::LibrariesClick(bool click) {
     lookups_.Refresh(Current());
   cmdOk_->setEnabled(true);
   const std::optional<TNoteModule> module = FindNoteModule(SelectedAbbreviation());
-  cmdEdit_->setEnabled(cmdEdit_->isVisible() && module && module->dbCode == 0);
+  cmdEdit_->setEnabled(EditOffered() && module && module->dbCode == 0);
+}
+
+bool TViewDictionary::EditOffered() const {
+  return cmdEdit_->isVisibleTo(this);
 }
 
 void TViewDictionary::SetDictionaryFont() {

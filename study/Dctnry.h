@@ -79,6 +79,9 @@ class TViewDictionary : public TForm {
   void EntryChanged();
   void MovePage(int key);
   void CmdEditClick();
+  // Whether this showing offers Edit at all (a power user without a screen
+  // reader), whether or not the window is on the screen yet.
+  bool EditOffered() const;
   void FollowEntry(const TDictionaryTarget& target);
   // An entry whose target is a sound, a film or a picture (by its name's
   // extension): the module's medium of the entry's number.

@@ -2,8 +2,10 @@
 
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTabBar>
+#include <QToolButton>
 
 #include "core/FormDefaults.h"
 #include "core/MdiLink.h"
@@ -28,6 +30,9 @@ TSelectNotes::TSelectNotes(QWidget* parent) : TForm(parent) {
   tabs_->setObjectName(QStringLiteral("PageControl"));
   tabs_->setGeometry(8, 8, 520, 28);
   tabs_->setExpanding(false);
+  // The arrows of a row too narrow for its tabs are for the mouse: the keys
+  // change the tab with Left and Right, and Tab goes on into the list.
+  for (QToolButton* arrow : tabs_->findChildren<QToolButton*>()) arrow->setFocusPolicy(Qt::NoFocus);
   prompt_ = new TStaticText(QStringLiteral("Modules*"), this);
   prompt_->setObjectName(QStringLiteral("NtsPrompt"));
   prompt_->setGeometry(16, 44, 360, 18);
@@ -66,6 +71,15 @@ TSelectNotes::TSelectNotes(QWidget* parent) : TForm(parent) {
     if (present_[static_cast<size_t>(tab)]) tabs_->addTab(captions_[static_cast<size_t>(tab)]);
   }
   list_->installEventFilter(this);
+  // A click on a module's name turns its tick over as a click on its box
+  // does; the box's own click has already turned it over when the click
+  // ends.
+  list_->viewport()->installEventFilter(this);
+  connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+    const bool onName = item == pressedItem_ && item->checkState() == pressedCheck_;
+    pressedItem_ = nullptr;
+    if (onName) item->setCheckState(pressedCheck_ == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+  });
   connect(tabs_, &QTabBar::currentChanged, this, [this] { SelectItemChange(); });
   connect(list_, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
     if (filling_ || item->checkState() != Qt::Checked) return;
@@ -73,19 +87,17 @@ TSelectNotes::TSelectNotes(QWidget* parent) : TForm(parent) {
     AddWindowTabModule(lists_.modules[static_cast<size_t>(list_->row(item))].abbreviation, false);
   });
   connect(cmdSelectItems_, &QPushButton::clicked, this, [this] { CmdSelectItemsClick(); });
-  connect(cmdSelectAll_, &QPushButton::clicked, this, [this] {
-    for (int i = 0; i < list_->count(); ++i) list_->item(i)->setCheckState(Qt::Checked);
-  });
-  connect(cmdClearAll_, &QPushButton::clicked, this, [this] {
-    for (int i = 0; i < list_->count(); ++i) list_->item(i)->setCheckState(Qt::Unchecked);
-  });
+  // Select All, Clear All and Select Items set the ticks without the window
+  // tab a tick of the reader's own gives.
+  connect(cmdSelectAll_, &QPushButton::clicked, this, [this] { CheckAll(Qt::Checked); });
+  connect(cmdClearAll_, &QPushButton::clicked, this, [this] { CheckAll(Qt::Unchecked); });
   connect(cmdOk_, &QPushButton::clicked, this, [this] { CmdExitClick(); });
   connect(cmdExit_, &QPushButton::clicked, this, [this] { CmdExitClick(); });
   connect(cmdHelp_, &QPushButton::clicked, this, [] { TB_Help(kHelpPreSelectItems); });
   SelectItemChange();
   SetFormDefaults(this);
-  cmdSelectAll_->setText(selectAll + QStringLiteral(" &2"));
-  cmdClearAll_->setText(clearAll + QStringLiteral(" &3"));
+  cmdSelectAll_->setText(DeleteShortCutKey(selectAll) + QStringLiteral(" &2"));
+  cmdClearAll_->setText(DeleteShortCutKey(clearAll) + QStringLiteral(" &3"));
 }
 
 void TSelectNotes::SelectItemChange() {
@@ -100,7 +112,9 @@ void TSelectNotes::SelectItemChange() {
   setWindowTitle(GetMessage(info.captionMessage));
   SetCaptionForLabel(prompt_, GetMessage(0), list_);
   SetCaptionForLabel(defaultLab_, GetMessage(0), defaults_);
-  SetCaptionForButton(cmdSelectItems_, GetMessage(0) + QStringLiteral(" &1"));
+  // The digit is the button's key on every tab: a letter the tab's caption
+  // marks would take Alt+1 from it.
+  SetCaptionForButton(cmdSelectItems_, DeleteShortCutKey(GetMessage(0)) + QStringLiteral(" &1"));
   ClearExcessMessageLines();
   // Without a default to choose, the list reaches down to where it ended.
   defaults_->setVisible(info.hasDefault);
@@ -161,7 +175,15 @@ void TSelectNotes::CmdExitClick() {
 }
 
 void TSelectNotes::CmdSelectItemsClick() {
+  filling_ = true;
   (void)DoCheckList(list_, NotesTabInfo(activeTab_).selectMessage, true, this);
+  filling_ = false;
+}
+
+void TSelectNotes::CheckAll(Qt::CheckState state) {
+  filling_ = true;
+  for (int i = 0; i < list_->count(); ++i) list_->item(i)->setCheckState(state);
+  filling_ = false;
 }
 
 void TSelectNotes::ToggleCurrent() {
@@ -170,6 +192,10 @@ void TSelectNotes::ToggleCurrent() {
 }
 
 bool TSelectNotes::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == list_->viewport() && event->type() == QEvent::MouseButtonPress) {
+    pressedItem_ = list_->itemAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+    if (pressedItem_ != nullptr) pressedCheck_ = pressedItem_->checkState();
+  }
   if (watched == list_ && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Space) {

@@ -13,6 +13,7 @@
 #include "study/SetNotesRtns.h"
 
 class QListWidget;
+class QListWidgetItem;
 class QPushButton;
 class QTabBar;
 class TCheckListBox;
@@ -43,6 +44,8 @@ class TSelectNotes : public TForm {
   void ShowLists();
   void ReadLists();
   void ToggleCurrent();
+  // Ticks or clears every module of the list.
+  void CheckAll(Qt::CheckState state);
 
   QTabBar* tabs_ = nullptr;
   TStaticText* prompt_ = nullptr;
@@ -62,6 +65,9 @@ class TSelectNotes : public TForm {
   TNotesTabLists lists_;
   int listHeight_ = 0;
   bool filling_ = false;
+  // The module a click began on, and its tick then.
+  QListWidgetItem* pressedItem_ = nullptr;
+  Qt::CheckState pressedCheck_ = Qt::Unchecked;
 };
 
 // The main menu's Selection Preferences, over the main window.

@@ -61,8 +61,13 @@ TShowTopics::TShowTopics(QWidget* parent) : TForm(parent) {
   item_->installEventFilter(this);
   if (item_->lineEdit() != nullptr) item_->lineEdit()->installEventFilter(this);
   connect(topics_, &QListWidget::itemClicked, this, [this] {
-    cmdReadMe_->setEnabled(cmdReadMe_->isVisible());
+    cmdReadMe_->setEnabled(cmdReadMe_->isVisibleTo(this));
     item_->setFocus();
+  });
+  // A module reached with the arrow keys is chosen as a clicked one is; the
+  // keys stay in the list, so that the reader can go on through it.
+  connect(topics_, &QListWidget::currentRowChanged, this, [this](int row) {
+    if (row >= 0 && topics_->hasFocus()) cmdReadMe_->setEnabled(cmdReadMe_->isVisibleTo(this));
   });
   connect(topics_, &QListWidget::itemDoubleClicked, this, [this] { CmdOKClick(); });
   connect(cmdOk_, &QPushButton::clicked, this, [this] { CmdOKClick(); });

@@ -38,8 +38,11 @@ TWordWheel::TWordWheel(QWidget* parent) : TForm(parent) {
   cmdExit_ = commands.exit;
   cmdHelp_ = commands.help;
   resize(341, 260);
-  connect(list_, &QListWidget::currentTextChanged, this, [this](const QString& word) {
-    if (!word.isEmpty()) text_->setText(word);
+  // A word the reader picks (a click, or the arrow keys) goes into the box;
+  // the list taking the keys by Tab picks none, and the word typed stays.
+  connect(list_, &QListWidget::itemSelectionChanged, this, [this] {
+    const QList<QListWidgetItem*> picked = list_->selectedItems();
+    if (!picked.isEmpty() && !picked.first()->text().isEmpty()) text_->setText(picked.first()->text());
   });
   connect(list_, &QListWidget::itemDoubleClicked, this, [this] {
     if (list_->currentItem() != nullptr) text_->setText(list_->currentItem()->text());

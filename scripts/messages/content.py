@@ -968,7 +968,7 @@ lines(277, "Bible Versions to Copy",
 lines(278, "View a Definition", "&Lexicon:", "&Definition:", "&New window", "&Read Me")
 lines(279, "View Library and Dictionary",
       "Library", "&Items:", "Libraries", "Dictionary", "&Entry:", "&Words:",
-      "Dictionaries", "&Edit")
+      "Dictionaries", "E&dit")
 lines(280, "View a Note",
       "&Reference:", "&New window", "&Book:", "&Chapter:", "&Verse:", "Note &set:",
       "Rea&d Me", "Open &associated resources")

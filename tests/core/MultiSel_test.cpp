@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 
 #include "core/Msgs.h"
@@ -14,6 +15,20 @@ namespace {
 
 using TestSupport::PressKey;
 using TestSupport::WhenModal;
+
+// A click of the left button on a list's item: a press and a release, or
+// with `twice` the second press and release of a double click.
+void ClickItem(QListWidget* list, int row, bool twice = false) {
+  const QPoint at = list->visualItemRect(list->item(row)).center();
+  const QPointF global = list->viewport()->mapToGlobal(QPointF(at));
+  const auto send = [&](QEvent::Type type) {
+    QMouseEvent event(type, QPointF(at), global, Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(list->viewport(), &event);
+  };
+  send(twice ? QEvent::MouseButtonDblClick : QEvent::MouseButtonPress);
+  send(QEvent::MouseButtonRelease);
+}
 
 class MultiSelTest : public ::testing::Test {
  protected:
@@ -96,6 +111,44 @@ TEST_F(MultiSelTest, AnUnknownMessageIsReportedAndTheDialogStillWorks) {
   EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("MultiSelect:FormInit - Missing form: FormSearch")))
       << boxes.shown[0].text.toStdString();
   EXPECT_EQ(Checks(), (std::vector<bool>{false, true, false, false}));
+}
+
+// A reader who double-clicks an item chooses that one item: the second
+// click lands on the item that moved up into its place and must not take
+// that one along.
+TEST_F(MultiSelTest, ADoubleClickChoosesTheOneItemClicked) {
+  QStringList from;
+  QStringList chosen;
+  WhenModal([&](QWidget* modal) {
+    auto* dialog = static_cast<TMultiSelect*>(modal);
+    ClickItem(dialog->SelectFrom(), 0);  // ESV
+    ClickItem(dialog->SelectFrom(), 0, true);
+    for (int i = 0; i < dialog->SelectFrom()->count(); ++i)
+      from.append(dialog->SelectFrom()->item(i)->text());
+    for (int i = 0; i < dialog->Selected()->count(); ++i) chosen.append(dialog->Selected()->item(i)->text());
+    PressKey(modal, Qt::Key_Escape);
+  });
+  (void)DoCheckList(&checkList, 256, true, nullptr);
+  EXPECT_EQ(chosen, (QStringList{"ESV", "KJV"}));
+  EXPECT_EQ(from, (QStringList{"WEB", "ASV"}));
+}
+
+// The list's other keys (End, Home, a letter) move its highlight too; Space
+// then moves the item the reader sees highlighted.
+TEST_F(MultiSelTest, SpaceMovesTheItemHighlightedByAnyKey) {
+  QStringList chosen;
+  WhenModal([&](QWidget* modal) {
+    auto* dialog = static_cast<TMultiSelect*>(modal);
+    QListWidget* from = dialog->SelectFrom();  // ESV, WEB, ASV
+    from->setFocus();
+    PressKey(from, Qt::Key_End);
+    ASSERT_EQ(from->currentItem()->text(), QStringLiteral("ASV"));
+    PressKey(from, Qt::Key_Space);
+    for (int i = 0; i < dialog->Selected()->count(); ++i) chosen.append(dialog->Selected()->item(i)->text());
+    PressKey(modal, Qt::Key_Escape);
+  });
+  (void)DoCheckList(&checkList, 256, true, nullptr);
+  EXPECT_EQ(chosen, (QStringList{"ASV", "KJV"}));
 }
 
 }  // namespace

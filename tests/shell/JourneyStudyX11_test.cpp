@@ -6,6 +6,8 @@
 // with the Bible, projector mode and back, and the books that get a tab
 // chosen by keyboard. Each starts the workstation on its own copy of the
 // bundled content; a message box the task does not ask for fails it.
+#include <QKeySequence>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTabBar>
@@ -14,11 +16,14 @@
 #include <QTreeWidget>
 #include <algorithm>
 
+#include "core/MultiSel.h"
 #include "core/QelTypes.h"
+#include "core/VCL_FM.h"
 #include "modules/Common.h"
 #include "shell/Resource.h"
 #include "study/CalendarCalculator.h"
 #include "study/Dctnry.h"
+#include "study/SetNotes.h"
 #include "study/ShowTpcs.h"
 #include "study/Vlform.h"
 #include "study/Wheel.h"
@@ -93,6 +98,45 @@ TEST_F(StudyJourney, AMisspeltWordPutRightByTheWordWheel) {
   EXPECT_TRUE(X11::WaitFor([&] { return results->ChildCaption.contains(QStringLiteral("<Believe>")); }))
       << results->ChildCaption.toStdString();
   EXPECT_GT(results->VerseList[0], 100) << "believe is found often";
+}
+
+// As before, but the reader goes on to OK with Tab, through the list of
+// words that sound alike: the word typed is the one searched.
+TEST_F(StudyJourney, AWordTypedInTheWordWheelAndTabbedToOK) {
+  TMdiChild* passage = Begin();
+  ASSERT_NE(passage, nullptr);
+  bool searched = false;
+  bool wheeled = false;
+  bool atOk = false;
+  InDialog<TSearchDialog>(
+      [&](TSearchDialog& search) {
+        InDialog<TWordWheel>(
+            [&](TWordWheel& wheel) {
+              (void)X11::WaitFor([&] { return wheel.WWText()->hasFocus(); }, 5000);
+              (void)X11::TypeText(QStringLiteral("Believe"));
+              (void)X11::WaitFor([&] { return wheel.WWText()->text() == QLatin1String("Believe"); }, 5000);
+              (void)X11::Key(QStringLiteral("Tab"));
+              (void)X11::WaitFor([&] { return wheel.WWList()->hasFocus(); }, 5000);
+              (void)X11::Key(QStringLiteral("Tab"));
+              atOk = X11::WaitFor([&] { return wheel.CmdOK()->hasFocus(); }, 5000);
+              (void)X11::Key(QStringLiteral("Return"));
+            },
+            wheeled, &search);
+        (void)X11::WaitFor([&] { return search.DLText()->hasFocus(); }, 5000);
+        (void)X11::Key(QStringLiteral("ctrl+a"));
+        (void)X11::TypeText(QStringLiteral("beleive"));
+        (void)X11::WaitFor([&] { return search.DLText()->currentText() == QLatin1String("beleive"); }, 5000);
+        (void)X11::Key(QStringLiteral("Return"));
+      },
+      searched);
+  ASSERT_TRUE(X11::Key(QStringLiteral("F7")));
+  ASSERT_TRUE(CameAndWent(searched, "the search dialog"));
+  ASSERT_TRUE(wheeled) << "no word wheel came for a word in no verse";
+  EXPECT_TRUE(atOk) << "Tab from the list of words did not reach OK";
+  TMdiChild* results = NewTextWindow(ctSCH);
+  ASSERT_NE(results, nullptr);
+  EXPECT_TRUE(X11::WaitFor([&] { return results->ChildCaption.contains(QStringLiteral("<Believe>")); }))
+      << results->ChildCaption.toStdString();
 }
 
 // File > Open > Topic, "Faith" typed: the topical Bible's entry shows in a
@@ -421,6 +465,61 @@ TEST_F(StudyJourney, TheDictionaryViewerFindsATypedWord) {
       << (topic != nullptr ? ": " + topic->ChildCaption.toStdString() : std::string());
 }
 
+// In the dictionary viewer the reader goes to the other dictionary with the
+// keys (its list's access key, then an arrow), types "grace" and presses
+// Enter: the topic window shows the entry of that dictionary's list.
+TEST_F(StudyJourney, ADictionaryChosenByKeyboardInTheViewer) {
+  TMdiChild* passage = Begin();
+  ASSERT_NE(passage, nullptr);
+  bool walked = false;
+  int listed = 0;
+  QString before;
+  QString after;
+  QString chosen;
+  InDialog<TViewDictionary>(
+      [&](TViewDictionary& dictionary) {
+        QListWidget* dictionaries = dictionary.Dictionaries();
+        listed = dictionaries->count();
+        if (listed < 2) return;
+        const auto* label = dictionary.findChild<QLabel*>(QStringLiteral("DictionariesLab"));
+        const QKeySequence key = QKeySequence::mnemonic(label != nullptr ? label->text() : QString());
+        (void)X11::Key(key.toString(QKeySequence::PortableText).toLower());
+        (void)X11::WaitFor([&] { return dictionaries->hasFocus(); }, 5000);
+        before = dictionaries->currentItem() != nullptr ? dictionaries->currentItem()->text() : QString();
+        const int row = dictionaries->currentRow();
+        (void)X11::Key(row + 1 < listed ? QStringLiteral("Down") : QStringLiteral("Up"));
+        (void)X11::WaitFor([&] { return dictionaries->currentRow() != row; }, 5000);
+        after = dictionaries->currentItem() != nullptr ? dictionaries->currentItem()->text() : QString();
+        (void)X11::Key(QStringLiteral("alt+e"));
+        (void)X11::WaitFor([&] { return dictionary.DictionaryEntry()->hasFocus(); }, 5000);
+        (void)X11::Key(QStringLiteral("ctrl+a"));
+        (void)X11::TypeText(QStringLiteral("grace"));
+        (void)X11::WaitFor(
+            [&] {
+              const QListWidgetItem* item = dictionary.DictionaryItems()->currentItem();
+              return item != nullptr && item->text().startsWith(QStringLiteral("GRACE"));
+            },
+            5000);
+        if (const QListWidgetItem* item = dictionary.DictionaryItems()->currentItem())
+          chosen = item->text().section(QStringLiteral("  ["), 0, 0).trimmed();
+        (void)X11::Key(QStringLiteral("Return"));
+      },
+      walked);
+  ASSERT_TRUE(ActivateMainWindow());
+  ChooseFromMenu(QStringLiteral("ViewDictionary"));
+  ASSERT_TRUE(CameAndWent(walked, "the dictionary viewer"));
+  ASSERT_GE(listed, 2) << "fewer than two dictionaries listed";
+  EXPECT_NE(after, before) << "the arrow did not move to the other dictionary";
+  ASSERT_TRUE(chosen.startsWith(QStringLiteral("GRACE"))) << "the word list is at " << chosen.toStdString();
+  TMdiChild* topic = nullptr;
+  EXPECT_TRUE(X11::WaitFor([&] {
+    topic = TextWindow(ctNTS);
+    return topic != nullptr && topic->MWPBox->GetPlainTextForClipBoard().startsWith(chosen);
+  })) << "no topic window shows "
+      << chosen.toStdString() << " of " << after.toStdString()
+      << (topic != nullptr ? ": " + topic->ChildCaption.toStdString() : std::string());
+}
+
 // The topical Bible from the library: File > Open > Library (F3) shows the
 // library beside the windows; a double click on the works listed by title,
 // Enter on the topical Bible, "faith" typed into its word list and Enter:
@@ -555,6 +654,60 @@ TEST_F(StudyJourney, TheMorningOfNewYearsDayInTheCalendar) {
   ChooseFromMenu(QStringLiteral("ToolsCalendar"));
   ASSERT_TRUE(CameAndWent(walked, "the calendar"));
   EXPECT_EQ(seen, (QStringList{QStringLiteral("2010 AD/2455197"), QStringLiteral("2010 AD/2455197")}));
+}
+
+// With the program's own tiling the Library menu's Selection Preferences
+// (F9) is the Select Notes dialog. The reader clicks the Notes tab and works
+// by keyboard: Tab goes into the list of commentaries, an arrow and Space
+// change a tick, and Alt+1 opens Select Items. Leaving, the reader keeps the
+// default desktop as it is.
+TEST_F(StudyJourney, TheNotesOfferedTickedByKeyboardInSelectNotes) {
+  ASSERT_NE(Begin(), nullptr);
+  ChooseFromMenu(QStringLiteral("WindowTileQELStyle"));
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(X11::WaitFor([&] { return main_->FTilingMode == 5; })) << "the program's tiling was not chosen";
+  bool walked = false;
+  bool tabbedIn = false;
+  bool moved = false;
+  bool ticked = false;
+  bool itemsWalked = false;
+  int modules = 0;
+  InDialog<TSelectNotes>(
+      [&](TSelectNotes& notes) {
+        QTabBar* kinds = notes.PageControl();
+        int tab = 0;
+        while (tab < kinds->count() && kinds->tabText(tab) != QLatin1String("Notes")) ++tab;
+        if (tab == kinds->count()) return;
+        (void)X11::Click(kinds, kinds->tabRect(tab).center());
+        TCheckListBox* list = notes.NtsList();
+        (void)X11::WaitFor([&] { return kinds->currentIndex() == tab && kinds->hasFocus(); }, 5000);
+        modules = list->count();
+        if (modules < 2) return;
+        (void)X11::Key(QStringLiteral("Tab"));
+        tabbedIn = X11::WaitFor([&] { return list->hasFocus(); }, 5000);
+        const int row = std::max(list->currentRow(), 0);
+        const int next = row + 1 < list->count() ? row + 1 : row - 1;
+        (void)X11::Key(next > row ? QStringLiteral("Down") : QStringLiteral("Up"));
+        moved = X11::WaitFor([&] { return list->currentRow() == next; }, 5000);
+        const Qt::CheckState before = list->item(next)->checkState();
+        (void)X11::Key(QStringLiteral("space"));
+        ticked = X11::WaitFor([&] { return list->item(next)->checkState() != before; }, 5000);
+        InDialog<TMultiSelect>([](TMultiSelect&) { (void)X11::Key(QStringLiteral("Escape")); }, itemsWalked,
+                               &notes);
+        (void)X11::Key(QStringLiteral("alt+1"));
+        (void)X11::WaitFor([&] { return itemsWalked && QApplication::activeModalWidget() == &notes; }, 10000);
+        (void)X11::Key(QStringLiteral("Escape"));
+      },
+      walked);
+  boxes_.Expect(QStringLiteral("You are using the default desktop."), QStringLiteral("Escape"));
+  ASSERT_TRUE(ActivateMainWindow());
+  ASSERT_TRUE(X11::Key(QStringLiteral("F9")));
+  ASSERT_TRUE(CameAndWent(walked, "Select Notes"));
+  ASSERT_GE(modules, 2) << "the Notes tab lists fewer than two works";
+  EXPECT_TRUE(tabbedIn) << "Tab did not go from the tabs into the list";
+  EXPECT_TRUE(moved) << "the arrow did not move in the list";
+  EXPECT_TRUE(ticked) << "Space changed no tick";
+  EXPECT_TRUE(itemsWalked) << "Alt+1 did not open Select Items";
 }
 
 }  // namespace

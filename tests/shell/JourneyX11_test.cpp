@@ -16,6 +16,8 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 
+#include "core/MultiSel.h"
+#include "core/VCL_FM.h"
 #include "platform/AutomationBus.h"
 #include "shell/CSrv.h"
 #include "shell/FServer.h"
@@ -95,6 +97,51 @@ TEST_F(Journey, SearchAPhraseAndAStrongsNumber) {
   const int32_t matthew = ReferencePassageToVerseNumber(VSN, 0, QStringLiteral("Matt 1:1"));
   ASSERT_GT(results->VerseList[0], 100) << "agape is found often";
   EXPECT_GE(results->VerseList[1], matthew) << "in the New Testament only";
+}
+
+// The reader chooses the module to search in the Select dialog with a
+// double click on its name: that module is searched, not the one that
+// moved up into its place.
+TEST_F(Journey, AModuleToSearchChosenByADoubleClick) {
+  ASSERT_NE(Begin(), nullptr);
+  bool walked = false;
+  bool chose = false;
+  QString wanted;
+  QStringList checked;
+  InDialog<TSearchDialog>(
+      [&](TSearchDialog& search) {
+        InDialog<TMultiSelect>(
+            [&](TMultiSelect& select) {
+              QListWidget* from = select.SelectFrom();
+              if (from->count() < 2) {
+                ADD_FAILURE() << "fewer than two modules to choose from";
+                select.reject();
+                return;
+              }
+              wanted = from->item(0)->text();
+              (void)X11::DoubleClick(from->viewport(), from->visualItemRect(from->item(0)).center());
+              (void)X11::WaitFor(
+                  [&] {
+                    return select.Selected()->count() > 0 && select.Selected()->item(0)->text() == wanted;
+                  },
+                  5000);
+              (void)X11::Key(QStringLiteral("Return"));
+            },
+            chose, &search);
+        (void)X11::Click(search.CmdSelect(), search.CmdSelect()->rect().center());
+        (void)X11::WaitFor([&] { return chose && QApplication::activeModalWidget() == &search; }, 10000);
+        const TCheckListBox* modules = search.DLSearchDataBase();
+        for (int i = 0; i < modules->count(); ++i) {
+          if (modules->item(i)->checkState() == Qt::Checked) checked << modules->item(i)->text();
+        }
+        (void)X11::Key(QStringLiteral("Escape"));
+      },
+      walked);
+  EXPECT_TRUE(X11::Key(QStringLiteral("F7")));
+  ASSERT_TRUE(CameAndWent(walked, "the search dialog"));
+  ASSERT_TRUE(chose) << "Select did not open the list of modules";
+  EXPECT_EQ(checked, QStringList{wanted}) << "chosen: " << wanted.toStdString()
+                                          << "; ticked: " << checked.join(QStringLiteral(", ")).toStdString();
 }
 
 // Larger text from the tool bar, then smaller: the passage window shows the

@@ -5,6 +5,7 @@
 #include "study/Dctnry.h"
 
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
@@ -233,6 +234,49 @@ TEST_F(DictionaryViewer, BackFromANoteOfAllDictionariesOneExitCloses) {
   ViewDictionary(static_cast<uint8_t>(request[0]), request[1], request[2], request[3] == 1);
   EXPECT_EQ(closed, 1) << "one Exit closes the viewer";
   EXPECT_FALSE(viewer.isVisible());
+}
+
+// A reader on the keyboard who moves to another dictionary in the list gets
+// its entries, as one who clicks it does: the page never shows one
+// dictionary's entries under another's name, whose notes OK would open.
+TEST_F(DictionaryViewer, ADictionaryChosenByKeyboardShowsItsOwnEntries) {
+  AddBoth();
+  TViewDictionary& viewer = Viewer();
+  ASSERT_TRUE(viewer.FormInit(ntUndefined, PtrOf(QStringLiteral("Words")), -1, -1, -1));
+  viewer.show();
+  viewer.activateWindow();
+  QApplication::setActiveWindow(&viewer);
+  ASSERT_EQ(viewer.Dictionaries()->currentRow(), 1);  // Words
+  ASSERT_EQ(viewer.View().Count(), 500);
+  viewer.Dictionaries()->setFocus();
+  TestSupport::PressKey(&viewer, Qt::Key_Up);
+  ASSERT_EQ(viewer.Dictionaries()->currentRow(), 0);  // Maps
+  EXPECT_EQ(viewer.View().Count(), 5) << "the page still shows the entries of Words";
+  EXPECT_EQ(viewer.DictionaryItems()->item(0)->text(), QStringLiteral("Aaron"));
+  EXPECT_EQ(viewer.Dictionaries()->currentRow(), 0);
+  EXPECT_EQ(viewer.focusWidget(), viewer.Dictionaries()) << "the keys stay in the list";
+  viewer.hide();
+}
+
+// For a power user the Edit button is offered on a dictionary kept as text
+// from the first showing on, as on every later one; a dictionary chosen in
+// the list is judged the same way.
+TEST_F(DictionaryViewer, EditIsOfferedOnATextDictionaryFromTheFirstShowing) {
+  AddBoth();
+  main.FPowerUser = true;
+  TViewDictionary& viewer = Viewer();
+  ASSERT_TRUE(viewer.FormInit(ntUndefined, PtrOf(QStringLiteral("Words")), -1, -1, -1));
+  ASSERT_FALSE(viewer.isVisible()) << "prepared before it is shown";
+  EXPECT_TRUE(viewer.CmdEdit()->isEnabled()) << "the first showing";
+  viewer.show();
+  viewer.Dictionaries()->setCurrentRow(0);
+  Q_EMIT viewer.Dictionaries()->itemClicked(viewer.Dictionaries()->item(0));
+  EXPECT_TRUE(viewer.CmdEdit()->isEnabled()) << "another text dictionary chosen";
+  viewer.hide();
+
+  main.FPowerUser = false;
+  ASSERT_TRUE(viewer.FormInit(TPC, PtrOf(QStringLiteral("Maps")), -1, -1, -1));
+  EXPECT_FALSE(viewer.CmdEdit()->isEnabled()) << "not offered to other readers";
 }
 
 TEST_F(DictionaryViewer, EntriesNamingFilesOpenOnlyDocumentsOfTheModuleAfterAsking) {

@@ -23,11 +23,14 @@
 #include "study/Dctnry.h"
 #include "study/PassageRtns.h"
 #include "study/Print.h"
+#include "study/SetNotes.h"
 #include "study/Setrange.h"
 #include "study/ShowPass.h"
+#include "study/ShowTpcs.h"
 #include "study/Srch.h"
 #include "study/Vrs2Cpbd.h"
 #include "study/Vrslst.h"
+#include "study/WordCnt.h"
 #include "tests/study/DictionaryDialogs.h"
 #include "tests/support/AccessKeys.h"
 #include "tests/support/ReaderNames.h"
@@ -105,6 +108,25 @@ class DialogAccessKeys : public DictionaryDialogs, public ::testing::WithParamIn
     EXPECT_TRUE(viewer.FormInit(ntUndefined, PtrOf(QStringLiteral("Words")), -1, -1, -1));
     return viewer;
   }
+  // A power user is offered Edit beside the entry box.
+  QWidget& ViewDictionaryPowerUser() {
+    main.FPowerUser = true;
+    return ViewDictionary();
+  }
+  QWidget& Topics(int mode) {
+    auto& dialog = Keep(std::make_unique<TShowTopics>());
+    dialog.FormInit(nullptr, mode);
+    return dialog;
+  }
+  QWidget& ViewTopic() { return Topics(tmViewTopic); }
+  QWidget& ViewDefinition() { return Topics(tmViewDefinition); }
+  QWidget& EditModule() { return Topics(tmEditEntry); }
+  QWidget& WordCount() {
+    auto& dialog = Keep(std::make_unique<TWordCount>());
+    dialog.FormInit(VSN, 0, 0, {1, 1}, QStringLiteral("the"));
+    return dialog;
+  }
+  QWidget& SelectNotes() { return Keep(std::make_unique<TSelectNotes>()); }
   QWidget& VersesToClipboard() {
     auto& dialog = Keep(std::make_unique<TExport2ClipBoard>());
     TExportShell shell;
@@ -182,6 +204,12 @@ INSTANTIATE_TEST_SUITE_P(
                       TDialogRow{"Search", &DialogAccessKeys::Search},
                       TDialogRow{"SetRange", &DialogAccessKeys::SetRange},
                       TDialogRow{"ViewDictionary", &DialogAccessKeys::ViewDictionary},
+                      TDialogRow{"ViewDictionaryPowerUser", &DialogAccessKeys::ViewDictionaryPowerUser},
+                      TDialogRow{"ViewTopic", &DialogAccessKeys::ViewTopic},
+                      TDialogRow{"ViewDefinition", &DialogAccessKeys::ViewDefinition},
+                      TDialogRow{"EditModule", &DialogAccessKeys::EditModule},
+                      TDialogRow{"WordCount", &DialogAccessKeys::WordCount},
+                      TDialogRow{"SelectNotes", &DialogAccessKeys::SelectNotes},
                       TDialogRow{"VersesToClipboard", &DialogAccessKeys::VersesToClipboard}),
     [](const ::testing::TestParamInfo<TDialogRow>& row) { return std::string(row.param.name); });
 

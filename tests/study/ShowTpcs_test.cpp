@@ -5,6 +5,7 @@
 #include "study/ShowTpcs.h"
 
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -172,6 +173,30 @@ TEST_F(TopicsDialog, ReadMeOfAModuleWithoutOneNamesTheModuleInTheDisplayFont) {
   EXPECT_EQ(caption, QStringLiteral("Topics - Topics Works"));
   EXPECT_EQ(font.family(), Opt.fontName);
   EXPECT_EQ(font.pointSize(), Opt.fontSize);
+}
+
+// A reader on the keyboard who moves to another module in the list gets its
+// Read Me as one who clicks it does; the keys stay in the list.
+TEST_F(TopicsDialog, AModuleChosenByKeyboardOffersItsReadMe) {
+  AddTopics();
+  AddDictionary(QStringLiteral("Words"), WordIndex(2));
+  SelectAll();
+  TShowTopics dialog;
+  dialog.FormInit(nullptr, tmViewTopic);
+  dialog.show();
+  dialog.activateWindow();
+  QApplication::setActiveWindow(&dialog);
+  ASSERT_EQ(dialog.Topics()->count(), 2);
+  auto* readMe = dialog.findChild<QPushButton*>(QStringLiteral("CmdReadMe"));
+  ASSERT_NE(readMe, nullptr);
+  ASSERT_FALSE(readMe->isEnabled()) << "nothing chosen yet";
+  dialog.Topics()->setFocus();
+  const int row = dialog.Topics()->currentRow();
+  TestSupport::PressKey(&dialog, row == 0 ? Qt::Key_Down : Qt::Key_Up);
+  EXPECT_NE(dialog.Topics()->currentRow(), row);
+  EXPECT_TRUE(readMe->isEnabled());
+  EXPECT_EQ(dialog.focusWidget(), dialog.Topics());
+  dialog.hide();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -133,6 +134,35 @@ TEST_F(SearchDialog, AMissingWordOffersTheWordWheelAndItsChoiceIsSearched) {
   ASSERT_EQ(Windows().size(), 1u);
   EXPECT_EQ(Windows()[0]->VerseList[0], 231);
   EXPECT_EQ(main.FSearchText.toLower(), QStringLiteral("faith"));
+}
+
+// The word the reader typed in the word wheel stays when Tab goes on
+// through the list of words; a word chosen there with the keys replaces it.
+TEST_F(SearchDialog, TabThroughTheWordWheelsListKeepsTheWordTyped) {
+  std::unique_ptr<TSearchDialog> dialog = Open();
+  dialog->DLText()->setEditText(QStringLiteral("fiath"));
+  QString afterTab;
+  QString afterDown;
+  QString chosen;
+  TestSupport::WhenModal([&](QWidget* modal) {
+    auto* wheel = dynamic_cast<TWordWheel*>(modal);
+    ASSERT_NE(wheel, nullptr);
+    wheel->activateWindow();
+    QApplication::setActiveWindow(wheel);
+    wheel->WWText()->setFocus();
+    wheel->WWText()->setText(QStringLiteral("Faith"));
+    TestSupport::PressKey(wheel, Qt::Key_Tab);
+    EXPECT_EQ(wheel->focusWidget(), wheel->WWList());
+    afterTab = wheel->WWText()->text();
+    TestSupport::PressKey(wheel, Qt::Key_Down);
+    afterDown = wheel->WWText()->text();
+    chosen = wheel->WWList()->currentItem() != nullptr ? wheel->WWList()->currentItem()->text() : QString();
+    wheel->reject();
+  });
+  dialog->CmdOKClick();
+  EXPECT_EQ(afterTab, QStringLiteral("Faith"));
+  EXPECT_FALSE(chosen.isEmpty());
+  EXPECT_EQ(afterDown, chosen);
 }
 
 TEST_F(SearchDialog, NoHitAndAnEngineFailureAreReportedAndTheDialogStays) {
