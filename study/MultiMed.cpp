@@ -125,7 +125,12 @@ void TMultiMedia::FormShowRtn() {
 }
 
 void TMultiMedia::Failed(const QString& text) {
-  if (!isVisible()) return;
+  if (failed_ || !isVisible()) return;
+  // The player goes on reporting the same failure while the box is up (a
+  // stream it cannot read reports twice); one box tells the reader.
+  failed_ = true;
+  player_->blockSignals(true);
+  player_->stop();
   (void)MessageBox(text.isEmpty() ? QStringLiteral("The medium cannot be played.") : text, mtError, 0, file_);
   close();
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QMediaPlayer>
 #include <QPushButton>
 #include <QVideoWidget>
 
@@ -33,6 +34,30 @@ TEST(MediaWindow, AMediumThatCannotBeOpenedIsReportedAndTheWindowCloses) {
   EXPECT_TRUE(MultiMediaWindow.isNull());
   ASSERT_EQ(capture.boxes.shown.size(), 1u);
   EXPECT_EQ(capture.boxes.shown[0].caption, "/nonexistent/m00001.avi");
+}
+
+// A stream the player cannot read is reported more than once, the next
+// report coming while the reader still looks at the box of the first: one
+// box tells the reader, and the window closes.
+TEST(MediaWindow, AFailureReportedAgainWhileItsBoxIsUpGivesOneBox) {
+  ErrorCapture capture;
+  struct TBoxesWhilePlaying : Platform::BoxSeam {
+    int Show(const Platform::BoxRequest& request) override {
+      texts << request.text;
+      if (window != nullptr && texts.size() == 1)
+        Q_EMIT window->Player()->errorOccurred(QMediaPlayer::ResourceError, "Internal data stream error.");
+      return Platform::DefaultAnswer(request.buttons);
+    }
+    TMultiMedia* window = nullptr;
+    QStringList texts;
+  } boxes;
+  Platform::ScopedBoxSeam seam(&boxes);
+  TMultiMedia window(nullptr, "/nonexistent/m00008.avi", QString(), true);
+  boxes.window = &window;
+  window.show();
+  QApplication::processEvents();
+  EXPECT_EQ(boxes.texts.join(" | "), "The file does not exist.");
+  EXPECT_FALSE(window.isVisible());
 }
 
 TEST(MediaWindow, OpeningAnotherMediumClosesTheFirstWindow) {
