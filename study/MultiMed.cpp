@@ -22,6 +22,8 @@
 #include "core/WinSys.h"
 #include "display/TextBoxGui.h"
 #include "modules/Common.h"
+#include "platform/MediaPlayer.h"
+#include "platform/QtMediaPlayer.h"
 #include "study/Audio.h"
 #include "study/MultiMedRtns.h"
 
@@ -118,6 +120,14 @@ void TMultiMedia::FormShowRtn() {
   if (const TMdiLink* main = MdiForm()) BottomRightChild(this, main->ChildArea());
   if (!QFileInfo::exists(file_)) {
     Failed(QStringLiteral("The file does not exist."));
+    return;
+  }
+  // A sound has nothing to show: without a sound device it would "play"
+  // to its end in silence and the window close as if it had been heard. A
+  // video still shows its pictures.
+  if (Platform::MediaPlayer* sound = Platform::CurrentMediaPlayer();
+      !video_ && sound != nullptr && !sound->HasSoundOutput()) {
+    Failed(QString::fromLatin1(Platform::QtMediaPlayer::kNoSoundDevice));
     return;
   }
   player_->setSource(QUrl::fromLocalFile(file_));
