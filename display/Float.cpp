@@ -189,8 +189,15 @@ void TFloatingWindow::contextMenuEvent(QContextMenuEvent* event) {
 
 void TFloatingWindow::keyPressEvent(QKeyEvent* event) {
   uint16_t key = static_cast<uint16_t>(VirtualKeyOf(event->key(), event->modifiers()));
+  const auto shift = static_cast<TShiftState>(ShiftStateOf(event->modifiers() & ~Qt::KeypadModifier));
+  // Ctrl+C of the menu copies the picture too.
+  if (Image->isEnabled() && shift == ssCtrl && event->key() == Qt::Key_C) {
+    event->accept();
+    CopyClick();
+    return;
+  }
   if (Image->isEnabled() && (key == kKeyEscape || key == kKeyF1)) {
-    KeyDown(key, static_cast<TShiftState>(ShiftStateOf(event->modifiers() & ~Qt::KeypadModifier)));
+    KeyDown(key, shift);
     if (key == 0) {
       event->accept();
       return;
