@@ -228,7 +228,8 @@ void TFloatingWindow::KeyDown(uint16_t& key, TShiftState shift) {
     TB_Help(kHelpFloatingWindow);
     return;
   }
-  if (shift == ssCtrl && key == 'C') {
+  // Ctrl+C reaches the pop-up as the copy key of every edit control (3).
+  if (shift == ssCtrl && (key == 'C' || key == kKeyCopy)) {
     key = 0;
     CopyClick();
     return;
