@@ -189,8 +189,15 @@ void TFloatingWindow::contextMenuEvent(QContextMenuEvent* event) {
 
 void TFloatingWindow::keyPressEvent(QKeyEvent* event) {
   uint16_t key = static_cast<uint16_t>(VirtualKeyOf(event->key(), event->modifiers()));
+  const auto shift = static_cast<TShiftState>(ShiftStateOf(event->modifiers() & ~Qt::KeypadModifier));
+  // Ctrl+C of the menu copies the picture too.
+  if (Image->isEnabled() && shift == ssCtrl && event->key() == Qt::Key_C) {
+    event->accept();
+    CopyClick();
+    return;
+  }
   if (Image->isEnabled() && (key == kKeyEscape || key == kKeyF1)) {
-    KeyDown(key, static_cast<TShiftState>(ShiftStateOf(event->modifiers() & ~Qt::KeypadModifier)));
+    KeyDown(key, shift);
     if (key == 0) {
       event->accept();
       return;
@@ -221,7 +228,8 @@ void TFloatingWindow::KeyDown(uint16_t& key, TShiftState shift) {
     TB_Help(kHelpFloatingWindow);
     return;
   }
-  if (shift == ssCtrl && key == 'C') {
+  // Ctrl+C reaches the pop-up as the copy key of every edit control (3).
+  if (shift == ssCtrl && (key == 'C' || key == kKeyCopy)) {
     key = 0;
     CopyClick();
     return;

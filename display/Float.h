@@ -67,7 +67,8 @@ class TFloatingWindow : public QWidget {
   void contextMenuEvent(QContextMenuEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   // The keys a picture leaves (a click on it gives it the keyboard) are the
-  // pop-up's, as those of its text control are: Esc closes it, F1 helps.
+  // pop-up's, as those of its text control are: Esc closes it, F1 helps,
+  // Ctrl+C copies the picture.
   void keyPressEvent(QKeyEvent* event) override;
 
  private:

@@ -198,9 +198,16 @@ void TBasicEditor::CmdFloatWindowInitial() {
 // ---- Keys --------------------------------------------------------------------------------
 
 void TBasicEditor::KeyDownRtn(int& key, Qt::KeyboardModifiers shift) {
+  // A hover pop-up does not take the keys: Esc while one shows is meant for
+  // it, not to close the editor under it.
+  const bool popUpShown = FloatingWindowsShown();
   HideAllFloatingWindows();
   (void)EditorKeyDownStatus(false);
   shift &= Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier;
+  if (popUpShown && key == Qt::Key_Escape && shift == Qt::NoModifier) {
+    key = 0;
+    return;
+  }
   if (key == Qt::Key_Escape && shift == Qt::NoModifier && !IsFindActive() && !IsReplaceActive()) {
     // Esc with no find or replace panel to put away closes the editor as
     // its frame does (unsaved changes are asked about); the text is left

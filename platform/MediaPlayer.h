@@ -42,6 +42,9 @@ class MediaPlayer {
   // Plays a whole wave file held in memory; with `wait` returns when it
   // has played. False when it cannot be played.
   virtual bool PlaySound(const QByteArray& wave, bool wait) = 0;
+  // Whether the system has a device to play sound on: without one a sound
+  // "plays" to its end in silence.
+  virtual bool HasSoundOutput() { return true; }
 
   // Told of every position reached while a stretch plays (not owned by the
   // player; set by whoever shows what is being heard).
@@ -89,6 +92,7 @@ class MemoryMediaPlayer : public MediaPlayer {
   int64_t Position() override { return position; }
   QString ErrorText() override { return error; }
   bool PlaySound(const QByteArray& wave, bool wait) override;
+  bool HasSoundOutput() override { return soundOutput; }
 
   QString open;
   int64_t position = 0;
@@ -104,6 +108,7 @@ class MemoryMediaPlayer : public MediaPlayer {
   // The stretch fails with this error once the position passes failAt.
   int64_t failAt = -1;
   bool failSound = false;
+  bool soundOutput = true;
 };
 
 }  // namespace Platform

@@ -96,7 +96,7 @@ bool QtMediaPlayer::PlayStretch(int64_t from, int64_t to) {
   s.error.clear();
   // Without a sound device the playback runs silently to its end: the
   // reader would hear nothing and never learn why.
-  if (QMediaDevices::audioOutputs().isEmpty()) {
+  if (!HasSoundOutput()) {
     s.error = QString::fromLatin1(kNoSoundDevice);
     return false;
   }
@@ -155,7 +155,7 @@ bool QtMediaPlayer::PlaySound(const QByteArray& wave, bool wait) {
   if (!s.soundBuffer.open(QIODevice::ReadOnly)) return false;
   s.error.clear();
   // As with a verse: silence would pass for a sound that played.
-  if (QMediaDevices::audioOutputs().isEmpty()) {
+  if (!HasSoundOutput()) {
     s.error = QString::fromLatin1(kNoSoundDevice);
     return false;
   }
@@ -183,6 +183,10 @@ bool QtMediaPlayer::PlaySound(const QByteArray& wave, bool wait) {
   s.waitingSound = nullptr;
   return s.soundPlayer.error() == QMediaPlayer::NoError &&
          s.soundPlayer.mediaStatus() == QMediaPlayer::EndOfMedia;
+}
+
+bool QtMediaPlayer::HasSoundOutput() {
+  return !QMediaDevices::audioOutputs().isEmpty();
 }
 
 void InstallQtMediaPlayer() {

@@ -35,6 +35,7 @@ class QtMediaPlayer : public MediaPlayer {
   int64_t Position() override;
   QString ErrorText() override;
   bool PlaySound(const QByteArray& wave, bool wait) override;
+  bool HasSoundOutput() override;
 
  private:
   struct TState;

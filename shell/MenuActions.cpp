@@ -418,7 +418,8 @@ TAction DisplayFlag(const char* itemName, uint8_t bit) {
 }
 
 // The Bible stories: the HTML edition in the reader's browser (the page of
-// the language, else the English one), else the picture stories.
+// the language, else the English one, else its index page), else the
+// picture stories.
 void BibleStories(TMdiForm& main, const TCommandSource&) {
   if (!main.MainMenu()->Item(QStringLiteral("ViewBibleStories"))->isVisible()) return;
   if (!BibleLandHtml) {
@@ -429,8 +430,11 @@ void BibleStories(TMdiForm& main, const TCommandSource&) {
     }
     delete stories;
   } else {
-    for (const QString& page :
-         {QStringLiteral("Index") + Opt.language + QStringLiteral(".Htm"), QStringLiteral("IndexEng.Htm")}) {
+    // The index page that marks the HTML edition comes last: an edition
+    // without pages by language opens there, where it said nothing was
+    // installed.
+    for (const QString& page : {QStringLiteral("Index") + Opt.language + QStringLiteral(".Htm"),
+                                QStringLiteral("IndexEng.Htm"), QStringLiteral("Index.Htm")}) {
       // File names are matched without regard to case, as on the medium.
       const QString file = Platform::ResolvePath(BibleLandPath + page);
       if (!Platform::PathExistsAnyCase(file)) continue;

@@ -132,7 +132,19 @@ bool LoadDurations() {
     audio.path.clear();
     return false;
   }
-  audio.durations = UnscrambleControlValues(in.readAll());
+  const QByteArray bytes = in.readAll();
+  // A file cut short holds no timings for most verses: they would pass in
+  // silence as if they had been heard.
+  if (bytes.size() < Fmt::kFileBytes) {
+    StartupLog(QStringLiteral("Audio:ReadVerse Audio Control File damaged <") + file + QStringLiteral(">"));
+    (void)MessageBox(
+        QStringLiteral("The verse could not be played: the timing file of the recording is damaged <") +
+            file + QStringLiteral(">"),
+        mtWarning, 0, QStringLiteral("Audio Bible"));
+    audio.path.clear();
+    return false;
+  }
+  audio.durations = UnscrambleControlValues(bytes);
   audio.tableBible = DefaultVersion;
   return true;
 }

@@ -1,11 +1,11 @@
 #include "study/BibleLndRtns.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 
 #include "core/QelTypes.h"
+#include "core/StrngLst.h"
 #include "platform/Seams.h"
 
 QString BibleLandPath;
@@ -55,12 +55,10 @@ void SetBibleLandPath() {
 
 QStringList LoadStoryLines(const QString& folder, const QString& language) {
   for (const QString& code : {language, QStringLiteral("Eng")}) {
-    QFile file(folder + QStringLiteral("BibleLnd.") + code);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) continue;
-    QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-    for (QString& line : lines) {
-      if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
-    }
+    // Read as the program reads its text files: story files of older media
+    // are in the Windows code page, newer ones in UTF-8.
+    QStringList lines;
+    if (!LoadFromFile(lines, folder + QStringLiteral("BibleLnd.") + code)) continue;
     while (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
     return lines;
   }

@@ -22,6 +22,8 @@
 #include "core/WinSys.h"
 #include "display/TextBoxGui.h"
 #include "modules/Common.h"
+#include "platform/MediaPlayer.h"
+#include "platform/QtMediaPlayer.h"
 #include "study/Audio.h"
 #include "study/MultiMedRtns.h"
 
@@ -120,12 +122,25 @@ void TMultiMedia::FormShowRtn() {
     Failed(QStringLiteral("The file does not exist."));
     return;
   }
+  // A sound has nothing to show: without a sound device it would "play"
+  // to its end in silence and the window close as if it had been heard. A
+  // video still shows its pictures.
+  if (Platform::MediaPlayer* sound = Platform::CurrentMediaPlayer();
+      !video_ && sound != nullptr && !sound->HasSoundOutput()) {
+    Failed(QString::fromLatin1(Platform::QtMediaPlayer::kNoSoundDevice));
+    return;
+  }
   player_->setSource(QUrl::fromLocalFile(file_));
   player_->play();
 }
 
 void TMultiMedia::Failed(const QString& text) {
-  if (!isVisible()) return;
+  if (failed_ || !isVisible()) return;
+  // The player goes on reporting the same failure while the box is up (a
+  // stream it cannot read reports twice); one box tells the reader.
+  failed_ = true;
+  player_->blockSignals(true);
+  player_->stop();
   (void)MessageBox(text.isEmpty() ? QStringLiteral("The medium cannot be played.") : text, mtError, 0, file_);
   close();
 }

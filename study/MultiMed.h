@@ -49,6 +49,7 @@ class TMultiMedia : public QDialog {
   bool video_ = false;
   bool started_ = false;
   bool clicked_ = false;
+  bool failed_ = false;  // reported; later reports of the player are not
   QVideoWidget* screen_ = nullptr;
   QMediaPlayer* player_ = nullptr;
   QAudioOutput* output_ = nullptr;

@@ -453,9 +453,16 @@ TEST_F(PicturePopUp, RestingOnAPictureLinkOfANoteOpensThePictureAtItsSize) {
   popup->CopyClick();
   EXPECT_EQ(QImage::fromData(clipboard.picture, "PNG").size(), QSize(160, 120)) << "the picture is copied";
   EXPECT_TRUE(clipboard.text.isEmpty());
-  // A click on the picture gives it the keyboard; Esc there closes the pop-up.
+  // A click on the picture gives it the keyboard: Ctrl+C there copies the
+  // picture, as the pop-up's menu says, and Esc closes the pop-up.
   auto* area = popup->findChild<QScrollArea*>(QStringLiteral("PictureArea"));
   ASSERT_NE(area, nullptr);
+  clipboard.picture.clear();
+  clipboard.text = QStringLiteral("before");
+  QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
+  QCoreApplication::sendEvent(area, &copy);
+  EXPECT_EQ(QImage::fromData(clipboard.picture, "PNG").size(), QSize(160, 120))
+      << "Ctrl+C copies the picture";
   QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
   QCoreApplication::sendEvent(area, &escape);
   EXPECT_EQ(FloatingWindowCount(), 0) << "Esc on the picture closes its pop-up";

@@ -22,6 +22,7 @@
 #include "modules/BibleCtlFormat.h"
 #include "modules/DLLNotes.h"
 #include "modules/NotesCtl.h"
+#include "platform/Clipboard.h"
 #include "tests/display/DisplayOptions.h"
 #include "tests/display/FloatFixture.h"
 #include "tests/display/RegistryFixture.h"
@@ -146,6 +147,18 @@ TEST_F(FloatKjv, RestingOnAStrongsNumberShowsItsLexiconEntryAndANestedPopUpClose
   QApplication::sendEvent(FloatingWindowAt(1)->MWPBox, &escape);
   EXPECT_EQ(FloatingWindowCount(), 1);
   EXPECT_EQ(FloatingWindowAt(0), entry);
+
+  // Ctrl+C in a pop-up with nothing chosen copies its whole text, as the
+  // pop-up's menu says, in place of what the clipboard held.
+  Platform::MemoryClipboard clipboard;
+  Platform::ScopedClipboardSeam clipboardScope(&clipboard);
+  clipboard.text = QStringLiteral("before");
+  entry->MWPBox->SetSelLength(0);
+  QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
+  QApplication::sendEvent(entry->MWPBox, &copy);
+  EXPECT_TRUE(clipboard.text.contains(QStringLiteral("\u2019\u0115l\u00f4h\u00eeym")))
+      << clipboard.text.toStdString();
+  EXPECT_FALSE(clipboard.text.contains(QStringLiteral("before")));
 
   // A click in the text window closes them all.
   Click(viewport, QPoint(5, 5));

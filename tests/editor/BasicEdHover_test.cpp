@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextCursor>
 #include <memory>
 
@@ -89,6 +91,24 @@ TEST_F(EditorHover, ARestingMouseOnAReferenceShowsTheVerse) {
   ASSERT_EQ(FloatingWindowCount(), 1);
   const QString shown = FloatingWindowAt(0)->MWPBox->GetPlainTextForClipBoard();
   EXPECT_TRUE(shown.contains(QStringLiteral("Let there be"))) << shown.toStdString();
+
+  // The pop-up does not take the keys: Esc while it shows is meant for it,
+  // not to close the editor under it (nor to ask about saving).
+  QPointer<TBasicEditor> open(editor);
+  const auto escape = [box] {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(box, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(box, &release);
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  };
+  escape();
+  EXPECT_EQ(FloatingWindowCount(), 0);
+  ASSERT_FALSE(open.isNull());
+  EXPECT_TRUE(open->isVisible()) << "Esc for the pop-up closed the editor";
+  escape();
+  EXPECT_TRUE(open.isNull() || !open->isVisible()) << "with no pop-up, Esc closes the editor";
 }
 
 // A left double click at the letter `at` of the editor's text, as the

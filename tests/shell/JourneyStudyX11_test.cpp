@@ -2,14 +2,18 @@
 // manager and with real keys and clicks: a misspelt word put right by the
 // word wheel, the topical Bible by a topic's name, from the dictionary
 // viewer and from the library, a Hebrew word in the lexicon, a note read
-// back, a search's hits as a verse list in a file, the commentary in step
+// back, a recording a note links to, a search's hits as a verse list in a file, the commentary in step
 // with the Bible, projector mode and back, and the books that get a tab
 // chosen by keyboard. Each starts the workstation on its own copy of the
 // bundled content; a message box the task does not ask for fails it.
+#include <QAudioDevice>
+#include <QDir>
+#include <QFile>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMediaDevices>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -23,6 +27,7 @@
 #include "shell/Resource.h"
 #include "study/CalendarCalculator.h"
 #include "study/Dctnry.h"
+#include "study/MultiMed.h"
 #include "study/SetNotes.h"
 #include "study/ShowTpcs.h"
 #include "study/Vlform.h"
@@ -314,6 +319,61 @@ TEST_F(StudyJourney, ANoteSavedAndReadBackInItsWindow) {
            notes->MWPBox->GetPlainTextForClipBoard().contains(note);
   })) << "no notes window shows the note"
       << (notes != nullptr ? ": " + notes->ChildCaption.toStdString() : std::string());
+}
+
+// A note that links a recording: the reader writes "{see note 7 @@
+// hymn.wav}" into the note of John 3:16 and double-clicks the link in the
+// notes window. On a computer without a sound device one box says so,
+// headed by the file, where the player's window came and went in silence.
+TEST_F(StudyJourney, ASoundLinkOfANoteWhereThereIsNoSoundDeviceIsReported) {
+  if (!QMediaDevices::audioOutputs().isEmpty()) GTEST_SKIP() << "this computer has a sound device";
+  TMdiChild* passage = Begin();
+  ASSERT_NE(passage, nullptr);
+  GoTo(*passage, QStringLiteral("John 3:16"));
+  if (HasFatalFailure()) return;
+  TRichBox& text = *passage->MWPBox;
+  ClickInto(*passage, PointAt(text, text.FindText(QStringLiteral("For God so loved"), 0) + 2));
+  if (HasFatalFailure()) return;
+  QPointer<TBasicEditor> editor = EditNote(*passage);
+  ASSERT_FALSE(editor.isNull());
+  ASSERT_TRUE(X11::TypeText(QStringLiteral("Hear it sung {see note 7 @@ hymn.wav}")));
+  ASSERT_TRUE(X11::WaitFor([&] { return editor->Text().contains(QStringLiteral("hymn.wav}")); }));
+  ASSERT_TRUE(X11::Key(QStringLiteral("ctrl+s")));
+  ASSERT_TRUE(X11::WaitFor([&] { return !editor->SaveRequired; })) << "Ctrl+S did not save";
+  ASSERT_TRUE(X11::Key(QStringLiteral("Escape")));
+  ASSERT_TRUE(X11::WaitFor([&] { return editor.isNull() || !editor->isVisible(); })) << "the editor stayed";
+  // The recording lies beside the notes, as a notes set ships it.
+  QString sound;
+  {
+    ScopedCatalogueCursor cursor(BibleCtl.get());
+    ASSERT_TRUE(BibleCtl->FindModuleType(NTS, BibleCtl->GetModuleDefault(NTS)));
+    sound = QDir(BibleCtl->GetModuleNoteControlPath()).filePath(QStringLiteral("m00007.wav"));
+  }
+  ASSERT_TRUE(QFile::copy(TestSupport::SourceDir() + QStringLiteral("/data/STD.wav"), sound))
+      << sound.toStdString();
+
+  const int verse = text.FindText(QStringLiteral("For God so loved"), 0);
+  ASSERT_GE(verse, 0);
+  const QPoint number(8, PointAt(text, verse).y());
+  ClickInto(*passage, number);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(X11::DoubleClick(text.viewport(), number));
+  TMdiChild* notes = nullptr;
+  ASSERT_TRUE(X11::WaitFor([&] {
+    notes = TextWindow(ctNTS);
+    return notes != nullptr &&
+           notes->MWPBox->GetPlainTextForClipBoard().contains(QStringLiteral("see note 7"));
+  })) << "no notes window shows the note";
+  boxes_.Expect(QStringLiteral("No sound device was found on this computer"));
+  const int link = notes->MWPBox->FindText(QStringLiteral("see note 7"), 0);
+  ASSERT_GE(link, 0);
+  ClickIntoANewWindow(*notes, PointAt(*notes->MWPBox, link + 2));
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(X11::DoubleClick(notes->MWPBox->viewport(), PointAt(*notes->MWPBox, link + 2)));
+  EXPECT_TRUE(X11::WaitFor([&] { return boxes_.Missing().isEmpty(); })) << "no box told the reader";
+  ASSERT_EQ(boxes_.requests.size(), 1u);
+  EXPECT_EQ(boxes_.requests[0].caption, sound);
+  EXPECT_TRUE(X11::WaitFor([] { return MultiMediaWindow.isNull(); })) << "the player's window stayed";
 }
 
 // A search's hits as a verse list: File > Open > Verse List shows the hits

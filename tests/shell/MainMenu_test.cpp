@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
 
@@ -37,6 +38,7 @@
 #include "shell/MdiForm.h"
 #include "shell/MenuActions.h"
 #include "shell/SetupReadMe.h"
+#include "study/BibleLndRtns.h"
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/MessageFixture.h"
 #include "tests/support/ModalDriver.h"
@@ -556,6 +558,44 @@ TEST_F(MainMenuTest, VerseListDisplayOptionsScrollingAndTheStatusLine) {
   EXPECT_TRUE(main_->FSyncScrolling);
   EXPECT_TRUE(Item("WindowSynchroniseScrolling")->isChecked());
   EXPECT_EQ(main_->StatusLine()->text(), QStringLiteral("(* /  |  |  | )    [Study]"));
+}
+
+// The HTML edition of the Bible stories is known by its "Index.Htm": Bible
+// Stories opens the page of the reader's language, else the English one,
+// else that index page itself, and never says that nothing is installed.
+TEST_F(MainMenuTest, TheHtmlBibleStoriesOpenTheirPageInTheBrowser) {
+  NoBoxes boxes;
+  Platform::ScopedBoxSeam boxSeam(&boxes);
+  QTemporaryDir shared;
+  ASSERT_TRUE(shared.isValid());
+  struct TPathsBack {
+    QString shared = SDPath;
+    QString medium = CDPath;
+    ~TPathsBack() {
+      SDPath = shared;
+      CDPath = medium;
+      BibleLandPath.clear();
+      BibleLandHtml = false;
+    }
+  } pathsBack;
+  SDPath = shared.path() + QLatin1Char('/');
+  CDPath.clear();
+  Opt.language = QStringLiteral("Eng");
+  ASSERT_TRUE(QDir().mkpath(SDPath + QStringLiteral("BibleLnd")));
+  ASSERT_TRUE(TestSupport::WriteAll(SDPath + QStringLiteral("BibleLnd/Index.Htm"), "<html></html>"));
+  SetBibleLandPath();
+  ASSERT_TRUE(BibleLandHtml);
+  Item("ViewBibleStories")->setVisible(true);
+  Item("ViewBibleStories")->trigger();
+  ASSERT_EQ(urls_.opened.size(), 1u);
+  EXPECT_TRUE(urls_.opened[0].toLocalFile().endsWith(QStringLiteral("BibleLnd/Index.Htm")))
+      << urls_.opened[0].toString().toStdString();
+  for (const Platform::BoxRequest& box : boxes.shown) ADD_FAILURE() << box.text.toStdString();
+
+  ASSERT_TRUE(TestSupport::WriteAll(SDPath + QStringLiteral("BibleLnd/IndexEng.Htm"), "<html></html>"));
+  Item("ViewBibleStories")->trigger();
+  ASSERT_EQ(urls_.opened.size(), 2u);
+  EXPECT_TRUE(urls_.opened[1].toLocalFile().endsWith(QStringLiteral("BibleLnd/IndexEng.Htm")));
 }
 
 TEST_F(MainMenuTest, HelpCommandsOpenTheirAddressesThroughTheDesktop) {

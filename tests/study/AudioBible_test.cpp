@@ -196,6 +196,29 @@ TEST_F(AudioBible, MissingPiecesAreReportedNotPlayed) {
   EXPECT_TRUE(player_.stretches.empty());
 }
 
+// A control file cut short (a copy broken off, a damaged medium) holds no
+// timings for most verses: read as it is, the verses would pass in silence
+// as if they had been heard. It is reported as unreadable instead.
+TEST_F(AudioBible, AControlFileCutShortIsReportedNotReadInSilence) {
+  QFile control(Audio() + "Av.Ctl");
+  ASSERT_TRUE(control.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(control.resize(100));
+  control.close();
+  InitialAudio(false);
+  ASSERT_TRUE(IsAudioBiblePresent());
+  int32_t previous = -1;
+  EXPECT_FALSE(ReadVerse(kGenesis1v1 + 6, previous));
+  EXPECT_TRUE(player_.stretches.empty());
+  EXPECT_TRUE(capture_.LogLines().join('|').contains("Audio:ReadVerse Audio Control File damaged <" +
+                                                     Audio() + "Av.Ctl>"))
+      << capture_.LogLines().join('|').toStdString();
+  ASSERT_EQ(capture_.BoxTexts().size(), 1);
+  EXPECT_TRUE(capture_.BoxTexts()[0].startsWith("The verse could not be played: "))
+      << capture_.BoxTexts()[0].toStdString();
+  EXPECT_TRUE(capture_.BoxTexts()[0].contains(Audio() + "Av.Ctl"));
+  EXPECT_FALSE(IsAudioBiblePresent()) << "forgotten until the recording is searched again";
+}
+
 // Reading continuously from 1:29 shows each verse while it is heard.
 TEST_F(AudioBible, TheVerseShownFollowsTheSound) {
   TWindowServices listening;

@@ -170,6 +170,30 @@ TEST_F(PictureStories, APictureLargerThanTheFrameShrinksToItAndASmallOneKeepsIts
   EXPECT_EQ(story.Image()->pixmap().size(), QSize(40, 30)) << "a small picture is not blown up";
 }
 
+// A story file as an editor saves it: UTF-8 led by a byte-order mark (the
+// program's own editor writes one), or the Windows code page of older
+// media. Every story is listed and its accented letters read as written.
+TEST_F(PictureStories, AStoryFileWithAByteOrderMarkOrInTheWindowsCodePageReadsWhole) {
+  const struct {
+    const char* what;
+    QByteArray bytes;
+  } files[] = {
+      {"UTF-8 with a byte-order mark",
+       "\xEF\xBB\xBF"
+       "0101 No\xC3\xA9 and the ark\r\n0201 Creation\r\n"},
+      {"the Windows code page", "0101 No\xE9 and the ark\r\n0201 Creation\r\n"},
+  };
+  for (const auto& file : files) {
+    Write(SDPath + "BibleLnd/BibleLnd.Eng", file.bytes);
+    const QStringList lines = LoadStoryLines(SDPath + "BibleLnd/", "Eng");
+    const std::vector<TStoryTitle> titles = StoryTitles(lines);
+    ASSERT_EQ(titles.size(), 2u) << file.what;
+    EXPECT_EQ(titles[0].title, "Creation") << file.what;
+    EXPECT_EQ(titles[1].title, QString::fromUtf8("No\xC3\xA9 and the ark")) << file.what;
+    EXPECT_EQ(titles[1].line, 0) << file.what;
+  }
+}
+
 TEST_F(PictureStories, OnlyAThirdLanguagesStoriesGiveNoList) {
   WriteStories(SDPath, "Ger");
   Opt.language = "Fre";

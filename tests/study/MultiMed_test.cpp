@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QMediaPlayer>
 #include <QPushButton>
 #include <QVideoWidget>
 
+#include "platform/MediaPlayer.h"
 #include "tests/core/ErrorCapture.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/TestSupport.h"
@@ -33,6 +35,51 @@ TEST(MediaWindow, AMediumThatCannotBeOpenedIsReportedAndTheWindowCloses) {
   EXPECT_TRUE(MultiMediaWindow.isNull());
   ASSERT_EQ(capture.boxes.shown.size(), 1u);
   EXPECT_EQ(capture.boxes.shown[0].caption, "/nonexistent/m00001.avi");
+}
+
+// Without a sound device a sound would "play" to its end in silence and the
+// window close as if it had been heard: the reader is told instead. A
+// video still shows its pictures.
+TEST(MediaWindow, ASoundWhereThereIsNoSoundDeviceIsReportedNotPlayedInSilence) {
+  ErrorCapture capture;
+  Platform::MemoryMediaPlayer player;
+  player.soundOutput = false;
+  Platform::ScopedMediaPlayer installed(&player);
+  MultiMediaFormInit(TestSupport::SourceDir() + kSound, "Genesis 2");
+  EXPECT_TRUE(MultiMediaWindow.isNull());
+  ASSERT_EQ(capture.BoxTexts(), QStringList{"No sound device was found on this computer"});
+  EXPECT_EQ(capture.boxes.shown[0].caption, TestSupport::SourceDir() + kSound);
+
+  TMultiMedia video(nullptr, TestSupport::SourceDir() + kSound, QString(), true);
+  video.show();
+  QApplication::processEvents();
+  EXPECT_TRUE(video.isVisible());
+  EXPECT_EQ(capture.boxes.shown.size(), 1u);
+  video.close();
+}
+
+// A stream the player cannot read is reported more than once, the next
+// report coming while the reader still looks at the box of the first: one
+// box tells the reader, and the window closes.
+TEST(MediaWindow, AFailureReportedAgainWhileItsBoxIsUpGivesOneBox) {
+  ErrorCapture capture;
+  struct TBoxesWhilePlaying : Platform::BoxSeam {
+    int Show(const Platform::BoxRequest& request) override {
+      texts << request.text;
+      if (window != nullptr && texts.size() == 1)
+        Q_EMIT window->Player()->errorOccurred(QMediaPlayer::ResourceError, "Internal data stream error.");
+      return Platform::DefaultAnswer(request.buttons);
+    }
+    TMultiMedia* window = nullptr;
+    QStringList texts;
+  } boxes;
+  Platform::ScopedBoxSeam seam(&boxes);
+  TMultiMedia window(nullptr, "/nonexistent/m00008.avi", QString(), true);
+  boxes.window = &window;
+  window.show();
+  QApplication::processEvents();
+  EXPECT_EQ(boxes.texts.join(" | "), "The file does not exist.");
+  EXPECT_FALSE(window.isVisible());
 }
 
 TEST(MediaWindow, OpeningAnotherMediumClosesTheFirstWindow) {
