@@ -19,6 +19,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <algorithm>
+#include <functional>
 
 #include "core/MultiSel.h"
 #include "core/QelTypes.h"
@@ -63,42 +64,55 @@ class StudyJourney : public Journey {
     return std::any_of(windows.begin(), windows.end(),
                        [verse](TMdiChild* w) { return w->FormId == ctVSN && w->CurrentVerse() == verse; });
   }
+
+  // Searches "beleive", a word in no verse, so the word wheel comes with
+  // the words that sound like it; `inWheel` is what the reader does there.
+  // Tells whether the wheel came, and returns the search window it left.
+  TMdiChild* SearchMisspeltWordThroughTheWheel(const std::function<void(TWordWheel&)>& inWheel,
+                                               bool& wheeled) {
+    bool searched = false;
+    InDialog<TSearchDialog>(
+        [&](TSearchDialog& search) {
+          InDialog<TWordWheel>(inWheel, wheeled, &search);
+          (void)X11::WaitFor([&] { return search.DLText()->hasFocus(); }, 5000);
+          (void)X11::Key(QStringLiteral("ctrl+a"));
+          (void)X11::TypeText(QStringLiteral("beleive"));
+          (void)X11::WaitFor([&] { return search.DLText()->currentText() == QLatin1String("beleive"); },
+                             5000);
+          (void)X11::Key(QStringLiteral("Return"));
+        },
+        searched);
+    EXPECT_TRUE(X11::Key(QStringLiteral("F7")));
+    EXPECT_TRUE(CameAndWent(searched, "the search dialog"));
+    return searched ? NewTextWindow(ctSCH) : nullptr;
+  }
+
+  // Types the right word into the word wheel.
+  static void TypeBelieve(TWordWheel& wheel) {
+    (void)X11::WaitFor([&] { return wheel.WWText()->hasFocus(); }, 5000);
+    (void)X11::TypeText(QStringLiteral("Believe"));
+    (void)X11::WaitFor([&] { return wheel.WWText()->text() == QLatin1String("Believe"); }, 5000);
+  }
 };
 
 // The reader searches "beleive": the word is in no verse, so the word wheel
 // lists the words that sound like it; the reader types the right one and
 // presses Enter, and the search window lists the verses of "Believe".
 TEST_F(StudyJourney, AMisspeltWordPutRightByTheWordWheel) {
-  TMdiChild* passage = Begin();
-  ASSERT_NE(passage, nullptr);
-  bool searched = false;
+  ASSERT_NE(Begin(), nullptr);
   bool wheeled = false;
   QStringList candidates;
-  InDialog<TSearchDialog>(
-      [&](TSearchDialog& search) {
-        InDialog<TWordWheel>(
-            [&](TWordWheel& wheel) {
-              for (int row = 0; row < wheel.WWList()->count(); ++row)
-                candidates << wheel.WWList()->item(row)->text();
-              (void)X11::WaitFor([&] { return wheel.WWText()->hasFocus(); }, 5000);
-              (void)X11::TypeText(QStringLiteral("Believe"));
-              (void)X11::WaitFor([&] { return wheel.WWText()->text() == QLatin1String("Believe"); }, 5000);
-              (void)X11::Key(QStringLiteral("Return"));
-            },
-            wheeled, &search);
-        (void)X11::WaitFor([&] { return search.DLText()->hasFocus(); }, 5000);
-        (void)X11::Key(QStringLiteral("ctrl+a"));
-        (void)X11::TypeText(QStringLiteral("beleive"));
-        (void)X11::WaitFor([&] { return search.DLText()->currentText() == QLatin1String("beleive"); }, 5000);
+  TMdiChild* results = SearchMisspeltWordThroughTheWheel(
+      [&](TWordWheel& wheel) {
+        for (int row = 0; row < wheel.WWList()->count(); ++row)
+          candidates << wheel.WWList()->item(row)->text();
+        TypeBelieve(wheel);
         (void)X11::Key(QStringLiteral("Return"));
       },
-      searched);
-  ASSERT_TRUE(X11::Key(QStringLiteral("F7")));
-  ASSERT_TRUE(CameAndWent(searched, "the search dialog"));
+      wheeled);
   ASSERT_TRUE(wheeled) << "no word wheel came for a word in no verse";
   EXPECT_TRUE(candidates.contains(QStringLiteral("Believe")))
       << candidates.join(QLatin1Char(' ')).toStdString();
-  TMdiChild* results = NewTextWindow(ctSCH);
   ASSERT_NE(results, nullptr);
   EXPECT_TRUE(X11::WaitFor([&] { return results->ChildCaption.contains(QStringLiteral("<Believe>")); }))
       << results->ChildCaption.toStdString();
@@ -108,37 +122,21 @@ TEST_F(StudyJourney, AMisspeltWordPutRightByTheWordWheel) {
 // As before, but the reader goes on to OK with Tab, through the list of
 // words that sound alike: the word typed is the one searched.
 TEST_F(StudyJourney, AWordTypedInTheWordWheelAndTabbedToOK) {
-  TMdiChild* passage = Begin();
-  ASSERT_NE(passage, nullptr);
-  bool searched = false;
+  ASSERT_NE(Begin(), nullptr);
   bool wheeled = false;
   bool atOk = false;
-  InDialog<TSearchDialog>(
-      [&](TSearchDialog& search) {
-        InDialog<TWordWheel>(
-            [&](TWordWheel& wheel) {
-              (void)X11::WaitFor([&] { return wheel.WWText()->hasFocus(); }, 5000);
-              (void)X11::TypeText(QStringLiteral("Believe"));
-              (void)X11::WaitFor([&] { return wheel.WWText()->text() == QLatin1String("Believe"); }, 5000);
-              (void)X11::Key(QStringLiteral("Tab"));
-              (void)X11::WaitFor([&] { return wheel.WWList()->hasFocus(); }, 5000);
-              (void)X11::Key(QStringLiteral("Tab"));
-              atOk = X11::WaitFor([&] { return wheel.CmdOK()->hasFocus(); }, 5000);
-              (void)X11::Key(QStringLiteral("Return"));
-            },
-            wheeled, &search);
-        (void)X11::WaitFor([&] { return search.DLText()->hasFocus(); }, 5000);
-        (void)X11::Key(QStringLiteral("ctrl+a"));
-        (void)X11::TypeText(QStringLiteral("beleive"));
-        (void)X11::WaitFor([&] { return search.DLText()->currentText() == QLatin1String("beleive"); }, 5000);
+  TMdiChild* results = SearchMisspeltWordThroughTheWheel(
+      [&](TWordWheel& wheel) {
+        TypeBelieve(wheel);
+        (void)X11::Key(QStringLiteral("Tab"));
+        (void)X11::WaitFor([&] { return wheel.WWList()->hasFocus(); }, 5000);
+        (void)X11::Key(QStringLiteral("Tab"));
+        atOk = X11::WaitFor([&] { return wheel.CmdOK()->hasFocus(); }, 5000);
         (void)X11::Key(QStringLiteral("Return"));
       },
-      searched);
-  ASSERT_TRUE(X11::Key(QStringLiteral("F7")));
-  ASSERT_TRUE(CameAndWent(searched, "the search dialog"));
+      wheeled);
   ASSERT_TRUE(wheeled) << "no word wheel came for a word in no verse";
   EXPECT_TRUE(atOk) << "Tab from the list of words did not reach OK";
-  TMdiChild* results = NewTextWindow(ctSCH);
   ASSERT_NE(results, nullptr);
   EXPECT_TRUE(X11::WaitFor([&] { return results->ChildCaption.contains(QStringLiteral("<Believe>")); }))
       << results->ChildCaption.toStdString();
