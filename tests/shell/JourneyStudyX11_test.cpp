@@ -528,4 +528,33 @@ TEST_F(StudyJourney, AFavouriteTickedByKeyboardAndNotSavedShowsAsSaved) {
   EXPECT_FALSE(panel.Update(fkBooks)->isEnabled());
 }
 
+// The reader locks the passage window at John 3:16 from its lock button and
+// opens the note on the verse from its F2 key (View a Note): the note comes
+// in a notes window with no question about the locked passage window, which
+// keeps its verse and its lock.
+TEST_F(StudyJourney, ANoteOpenedBesideALockedPassageAsksNothing) {
+  TMdiChild* passage = Begin();
+  ASSERT_NE(passage, nullptr);
+  GoTo(*passage, QStringLiteral("John 3:16"));
+  if (HasFatalFailure()) return;
+  boxes_.Expect(QStringLiteral("Lock this window?"));
+  ClickButton(passage->CmdLockWindow);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(X11::WaitFor([&] { return passage->LockedWindow; })) << "the window did not lock";
+  ClickInto(*passage);
+  if (HasFatalFailure()) return;
+
+  bool walked = false;
+  InDialog<TShowPass>([](TShowPass&) { (void)X11::Key(QStringLiteral("Return")); }, walked);
+  ASSERT_TRUE(X11::Key(QStringLiteral("F2")));
+  ASSERT_TRUE(CameAndWent(walked, "View a Note"));
+  TMdiChild* note = NewTextWindow(ctNTS);
+  ASSERT_NE(note, nullptr) << "no notes window";
+  EXPECT_EQ(note->NoteType, NTS);
+  EXPECT_TRUE(boxes_.refused.empty()) << boxes_.refused.front().text.toStdString();
+  EXPECT_TRUE(passage->LockedWindow);
+  EXPECT_EQ(passage->FormId, ctVSN);
+  EXPECT_EQ(passage->CurrentVerse(), kJohn3v16);
+}
+
 }  // namespace
