@@ -46,6 +46,25 @@ class StudyJourney : public Journey {
         << "the click did not give the window the keys";
   }
 
+  // The commentary chosen from Select Note of the passage window's pop-up
+  // menu, with the pointer.
+  static void ChooseTheCommentary(TMdiChild& passage) {
+    QMenu* menu = passage.Popup;
+    ASSERT_TRUE(X11::Click(passage.MWPBox->viewport(), QPoint(300, 30), 3));
+    ASSERT_TRUE(X11::WaitFor([menu] { return menu->isVisible(); })) << "the pop-up menu did not open";
+    QAction* select = passage.PopMenuItems[PopMenuNote];
+    ASSERT_NE(select->menu(), nullptr);
+    ASSERT_TRUE(X11::Click(menu, menu->actionGeometry(select).center()));
+    QMenu* notes = select->menu();
+    ASSERT_TRUE(X11::WaitFor([notes] { return notes->isVisible(); })) << "Select Note did not open";
+    QAction* commentary = nullptr;
+    for (QAction* item : notes->actions()) {
+      if (item->text().startsWith(QStringLiteral("MHCC"))) commentary = item;
+    }
+    ASSERT_NE(commentary, nullptr) << "the commentary is not offered";
+    ASSERT_TRUE(X11::Click(notes, notes->actionGeometry(commentary).center()));
+  }
+
   // Whether a passage window shows a verse.
   bool APassageWindowShows(int32_t verse) const {
     const QList<TMdiChild*> windows = ShownTextWindows();
@@ -344,20 +363,8 @@ TEST_F(StudyJourney, TheCommentaryBesideTheBibleKeepsInStep) {
   }
   ASSERT_GE(mhcc, 0);
 
-  QMenu* menu = passage->Popup;
-  ASSERT_TRUE(X11::Click(passage->MWPBox->viewport(), QPoint(300, 30), 3));
-  ASSERT_TRUE(X11::WaitFor([menu] { return menu->isVisible(); })) << "the pop-up menu did not open";
-  QAction* select = passage->PopMenuItems[PopMenuNote];
-  ASSERT_NE(select->menu(), nullptr);
-  ASSERT_TRUE(X11::Click(menu, menu->actionGeometry(select).center()));
-  QMenu* notes = select->menu();
-  ASSERT_TRUE(X11::WaitFor([notes] { return notes->isVisible(); })) << "Select Note did not open";
-  QAction* commentary = nullptr;
-  for (QAction* item : notes->actions()) {
-    if (item->text().startsWith(QStringLiteral("MHCC"))) commentary = item;
-  }
-  ASSERT_NE(commentary, nullptr) << "the commentary is not offered";
-  ASSERT_TRUE(X11::Click(notes, notes->actionGeometry(commentary).center()));
+  ChooseTheCommentary(*passage);
+  if (HasFatalFailure()) return;
   TMdiChild* beside = nullptr;
   ASSERT_TRUE(X11::WaitFor([&] {
     beside = TextWindow(ctNTS);
@@ -555,6 +562,43 @@ TEST_F(StudyJourney, ANoteOpenedBesideALockedPassageAsksNothing) {
   EXPECT_TRUE(passage->LockedWindow);
   EXPECT_EQ(passage->FormId, ctVSN);
   EXPECT_EQ(passage->CurrentVerse(), kJohn3v16);
+}
+
+// The commentary open beside the Bible at John 3:16 and the Bible moved on
+// to Luke 24:4, where the commentary has no note of its own: the commentary
+// chosen again from Select Note shows the section of Luke 24 in its window,
+// not an empty note.
+TEST_F(StudyJourney, TheCommentaryChosenAgainAtAVerseWithoutANoteShowsItsSection) {
+  TMdiChild* passage = Begin();
+  ASSERT_NE(passage, nullptr);
+  GoTo(*passage, QStringLiteral("John 3:16"));
+  if (HasFatalFailure()) return;
+  int32_t mhcc = -1;
+  {
+    ScopedCatalogueCursor cursor(BibleCtl.get());
+    if (BibleCtl->FindActiveModule(QStringLiteral("MHCC"))) mhcc = BibleCtl->GetModuleNotePtr();
+  }
+  ASSERT_GE(mhcc, 0);
+  ChooseTheCommentary(*passage);
+  if (HasFatalFailure()) return;
+  TMdiChild* beside = nullptr;
+  ASSERT_TRUE(X11::WaitFor([&] {
+    beside = TextWindow(ctNTS);
+    return beside != nullptr && beside->NotePtr == mhcc;
+  })) << "the commentary did not open";
+
+  GoTo(*passage, QStringLiteral("Luke 24:4"));
+  if (HasFatalFailure()) return;
+  const int32_t verse = passage->CurrentVerse();
+  const int32_t section = SmartNoteMTst(NTS, mhcc, verse);
+  ASSERT_GT(section, 0);
+  ASSERT_NE(section, verse) << "the commentary has a note of its own on Luke 24:4";
+  ChooseTheCommentary(*passage);
+  if (HasFatalFailure()) return;
+  EXPECT_TRUE(X11::WaitFor([&] { return beside->NoteNmbr == section; }))
+      << "the commentary shows " << beside->NoteNmbr << " for the section " << section;
+  EXPECT_EQ(TextWindow(ctNTS), beside) << "the open commentary window is the one taken over";
+  EXPECT_FALSE(beside->MWPBox->Text().trimmed().isEmpty()) << "an empty note";
 }
 
 }  // namespace
