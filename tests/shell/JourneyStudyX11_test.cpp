@@ -14,6 +14,7 @@
 #include <QTreeWidget>
 #include <algorithm>
 
+#include "core/DialogBox.h"
 #include "core/QelTypes.h"
 #include "modules/Common.h"
 #include "shell/Resource.h"
@@ -599,6 +600,59 @@ TEST_F(StudyJourney, TheCommentaryChosenAgainAtAVerseWithoutANoteShowsItsSection
       << "the commentary shows " << beside->NoteNmbr << " for the section " << section;
   EXPECT_EQ(TextWindow(ctNTS), beside) << "the open commentary window is the one taken over";
   EXPECT_FALSE(beside->MWPBox->Text().trimmed().isEmpty()) << "an empty note";
+}
+
+// The reader opens Faith in the topical Bible, clicks its link to Ps 2:12,
+// which the Bible window shows, and then searches the topic from its own
+// tool bar (Note Search): when the prompt closes the keys are back in the
+// topic window, not in the Bible window the link showed.
+TEST_F(StudyJourney, NoteSearchFromTheToolBarGivesTheKeysBackToItsWindow) {
+  TMdiChild* passage = Begin();
+  ASSERT_NE(passage, nullptr);
+  bool walked = false;
+  InDialog<TShowTopics>(
+      [&](TShowTopics& topics) {
+        (void)Retype(topics.TopicItem()->lineEdit(), QStringLiteral("Faith"));
+        (void)X11::Key(QStringLiteral("Return"));
+      },
+      walked);
+  ASSERT_TRUE(ActivateMainWindow());
+  ChooseFromMenu(QStringLiteral("ViewTopic"));
+  ASSERT_TRUE(CameAndWent(walked, "View a Topic"));
+  TMdiChild* topic = nullptr;
+  ASSERT_TRUE(X11::WaitFor([&] {
+    topic = TextWindow(ctNTS);
+    return topic != nullptr && topic->NoteType == TPC &&
+           topic->MWPBox->GetPlainTextForClipBoard().contains(
+               QStringLiteral("General scriptures concerning"));
+  })) << "no topic window shows Faith";
+  TRichBox& text = *topic->MWPBox;
+  const int link = text.FindText(QStringLiteral("Ps 2:12"), 0);
+  ASSERT_GE(link, 0) << text.Text().left(600).toStdString();
+  ClickIntoANewWindow(*topic, PointAt(text, link + 2));
+  if (HasFatalFailure()) return;
+  const int32_t verse = ReferencePassageToVerseNumber(VSN, 0, QStringLiteral("Ps 2:12"));
+  ASSERT_TRUE(X11::DoubleClick(text.viewport(), PointAt(text, link + 2)));
+  ASSERT_TRUE(X11::WaitFor([&] { return APassageWindowShows(verse); })) << "no passage window shows Ps 2:12";
+
+  walked = false;
+  InDialog<TDialogBox>(
+      [&](TDialogBox&) {
+        (void)X11::TypeText(QStringLiteral("Isa"));
+        (void)X11::Key(QStringLiteral("Return"));
+      },
+      walked);
+  ClickButton(topic->ToolBarButtons[TBSearch]);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(CameAndWent(walked, "Note Search"));
+  EXPECT_EQ(topic->NoteSearchText, QStringLiteral("Isa"));
+  // The keys are handed on once the prompt has gone: where they end up is
+  // where they stay.
+  (void)X11::WaitFor([] { return false; }, 1500);
+  EXPECT_TRUE(X11::WaitFor([&] { return X11::ActiveWindow() == topic->winId() && text.hasFocus(); }, 3000))
+      << "the keys went to "
+      << (QApplication::activeWindow() != nullptr ? QApplication::activeWindow()->windowTitle().toStdString()
+                                                  : std::string("no window"));
 }
 
 }  // namespace
