@@ -655,4 +655,29 @@ TEST_F(StudyJourney, NoteSearchFromTheToolBarGivesTheKeysBackToItsWindow) {
                                                   : std::string("no window"));
 }
 
+// The reader shows the Quick Study panel's library (F3), goes back to the
+// passage window with a click and reads on there, then presses Ctrl+F6:
+// the panel has the keys again, and Tab goes into the library tree.
+TEST_F(StudyJourney, CtrlF6InATextWindowGoesToTheQuickStudyPanel) {
+  TMdiChild* passage = Begin();
+  ASSERT_NE(passage, nullptr);
+  TResources& panel = *main_->Resources();
+  ASSERT_TRUE(X11::Key(QStringLiteral("F3")));
+  ASSERT_TRUE(X11::WaitFor([&] { return panel.isVisible() && X11::ActiveWindow() == main_->winId(); }))
+      << "the library did not come with the keys";
+  ClickInto(*passage);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(X11::Key(QStringLiteral("Down")));
+  ASSERT_TRUE(X11::WaitFor([&] { return passage->CurrentVerse() == 2; })) << "the passage did not read on";
+
+  ASSERT_TRUE(X11::Key(QStringLiteral("ctrl+F6")));
+  ASSERT_TRUE(X11::WaitFor([&] {
+    return X11::ActiveWindow() == main_->winId() && panel.PageControl()->hasFocus();
+  })) << "the panel did not take the keys";
+  ASSERT_TRUE(X11::Key(QStringLiteral("Tab")));
+  EXPECT_TRUE(X11::WaitFor([&] { return panel.LibraryItems()->hasFocus(); }))
+      << "Tab did not go into the tree";
+  EXPECT_EQ(passage->CurrentVerse(), 2) << "the passage moved";
+}
+
 }  // namespace
