@@ -25,6 +25,7 @@
 #include "display/Tiling.h"
 #include "display/WindowServices.h"
 #include "modules/BibleCtl.h"
+#include "modules/Common.h"
 #include "modules/DLLNotes.h"
 #include "modules/DictCtl.h"
 #include "platform/Seams.h"
@@ -631,6 +632,10 @@ TMdiChild* TB_Note(QWidget* caller, const QString& noteLang, uint8_t noteType, i
   }
   TMdiChild* window = ReusableWindow(noteType == NTS ? TOpener::NoteNts : TOpener::NoteOther);
   if (window != nullptr) {
+    // The window taken over shows what a new one would: a commentary at a
+    // verse it has no note on shows the section the verse is in, not an
+    // empty note.
+    if (const int32_t nearest = SmartNoteMTst(noteType, module, noteNmbr); nearest > 0) noteNmbr = nearest;
     DispNote_PushItem(*window);
     window->NoteLang = noteLang;
     window->NoteType = noteType;

@@ -396,6 +396,7 @@ class TMdiChild : public TForm {
   // Back one history entry (the kind's Esc), then the window takes focus.
   void FormHistory();
   void TBHistoryClick();
+  void TakeTheToolBarsClick();
   // Window List entry `index` (TPopMenus order): the window shows it and
   // keeps the item it showed as its newest history entry.
   void PopMenuWindowListClick(int index);

@@ -153,6 +153,7 @@ void TMdiChild::CreateToolBar() {
     QToolButton* b = button(QLatin1String(names[i]));
     ToolBarButtons[static_cast<size_t>(i)] = b;
     connect(b, &QToolButton::clicked, this, [this, i] {
+      TakeTheToolBarsClick();
       switch (i) {
         case TBHistory:
           TBHistoryClick();
@@ -171,9 +172,26 @@ void TMdiChild::CreateToolBar() {
   CmdFontMinus = button(QStringLiteral("CmdFontMinus"));
   CmdFontPlus->setText(QStringLiteral("+"));
   CmdFontMinus->setText(QStringLiteral("-"));
-  connect(CmdLockWindow, &QToolButton::clicked, this, [this] { CmdLockWindowClick(); });
-  connect(CmdFontPlus, &QToolButton::clicked, this, [this] { CmdFontPlusClick(); });
-  connect(CmdFontMinus, &QToolButton::clicked, this, [this] { CmdFontMinusClick(); });
+  connect(CmdLockWindow, &QToolButton::clicked, this, [this] {
+    TakeTheToolBarsClick();
+    CmdLockWindowClick();
+  });
+  connect(CmdFontPlus, &QToolButton::clicked, this, [this] {
+    TakeTheToolBarsClick();
+    CmdFontPlusClick();
+  });
+  connect(CmdFontMinus, &QToolButton::clicked, this, [this] {
+    TakeTheToolBarsClick();
+    CmdFontMinusClick();
+  });
+}
+
+// A click on the tool bar, as one in the text, makes the window the one the
+// reader works in: a link followed from it may have left another window the
+// most recent, and a box or dialog the button opens gives the keys back to
+// the most recent window when it closes.
+void TMdiChild::TakeTheToolBarsClick() {
+  SetChildActive(this, QStringLiteral("MdiChild.ToolBar"));
 }
 
 int TMdiChild::SetupWindowToolbarPopTypes(int position) const {

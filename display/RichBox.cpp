@@ -225,6 +225,17 @@ void TRichBox::scrollContentsBy(int /*dx*/, int /*dy*/) {
 
 // ---- Keys and mouse ------------------------------------------------------------
 
+bool TRichBox::event(QEvent* event) {
+  // The window's short cuts (Alt+digit for an alternate version, say) take
+  // their key before it reaches keyPressEvent; Qt asks the focus widget
+  // first, so the control learns that a key came after Alt.
+  if (event->type() == QEvent::ShortcutOverride) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key != Qt::Key_Alt && key != Qt::Key_AltGr && key != Qt::Key_Meta) KeyTakenByShortCut();
+  }
+  return QAbstractScrollArea::event(event);
+}
+
 void TRichBox::keyPressEvent(QKeyEvent* event) {
   uint16_t key = static_cast<uint16_t>(VirtualKeyOf(event->key(), event->modifiers()));
   const TShiftState shift = ShiftOf(event->modifiers());

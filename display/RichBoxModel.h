@@ -482,6 +482,9 @@ class TRichBoxModel {
   // Alt released right after Alt alone puts the focus on the main window's
   // menu bar; Shift released ends a keyboard selection.
   void HookKeyUp(const QString& sender, uint16_t& key, TShiftState shift);
+  // A key went down that the control never hears (a short cut of its
+  // window took it): Alt released after it is no longer Alt alone.
+  void KeyTakenByShortCut() { altPressed_ = false; }
   // Mouse events with the pointer as a caret position (client x and y). Only
   // the left button selects.
   void HookMouseDown(const QString& sender, TMouseButton button, TShiftState shift,

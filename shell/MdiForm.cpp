@@ -918,6 +918,12 @@ void TMdiForm::SetFocusOnMainMenuBar() {
     setFocus();
 }
 
+void TMdiForm::FocusResourcePanel() {
+  // Ctrl+F6 comes from a text window; inside a dialog the keys stay there.
+  if (QApplication::activeModalWidget() != nullptr || resources_ == nullptr) return;
+  resources_->TakeTheKeys();
+}
+
 bool TMdiForm::OpenMainMenu(QChar letter) {
   for (QAction* title : menuBar()->actions()) {
     if (!title->isVisible() || !title->isEnabled() || title->menu() == nullptr) continue;

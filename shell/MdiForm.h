@@ -269,6 +269,7 @@ class TMdiForm : public QMainWindow, public TMdiLink, public TStartupWindow, pub
   // it is shown, else the main window.
   void SetFocusOnMainMenuBar() override;
   bool OpenMainMenu(QChar letter) override;
+  void FocusResourcePanel() override;
   // The Tab Window button (single-window tiling only) and the Show Tool
   // Bar option.
   void SetTabWindowEnabled(bool on) override;

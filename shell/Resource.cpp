@@ -411,6 +411,11 @@ void TResources::SelectFavouritesPage(bool giveKeys) {
   FocusPages(giveKeys);
 }
 
+void TResources::TakeTheKeys() {
+  if (!IsResourceFormVisible() || !isVisible()) return;
+  FocusPages(true);
+}
+
 void TResources::FocusPages(bool giveKeys) {
   // The command comes from a text window as often as not, a window of its
   // own: the focus set here reaches the panel only once the main window is

@@ -61,6 +61,9 @@ class TResources : public TPanel {
   // the keys go to the panel from whichever window the command came.
   void SelectLibraryPage(bool giveKeys = false);
   void SelectFavouritesPage(bool giveKeys = false);
+  // The page shown takes the keys, the main window becoming the active one;
+  // nothing when the panel is hidden.
+  void TakeTheKeys();
 
   // For tests and pictures.
   QTabWidget* PageControl() const { return pages_; }

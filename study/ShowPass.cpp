@@ -485,10 +485,13 @@ bool TShowPass::RefreshBox(uint8_t kind, uint8_t noteType, TNotePtr module, int3
   const uint8_t code = ModuleCodeOf(noteType, module);
   const auto reusable = [&](TMdiChild* w) {
     if (w == nullptr) return false;
-    const TReuseCandidate candidate{w->isMinimized() || ChildFrame(w)->isMinimized(), !IsWindowReusable(w),
+    const TReuseCandidate candidate{w->isMinimized() || ChildFrame(w)->isMinimized(), false,
                                     static_cast<uint8_t>(w->FormId), w->NoteType,
                                     w->NoteType == VSN ? ModuleCodeOf(VSN, w->NotePtr) : uint8_t{0}};
-    return PassageWindowReusable(candidate, kind, noteType, code);
+    // A locked window is asked about (and the answer kept for it) only when
+    // it could show the text asked for: a window of another kind or module
+    // is never a question to the reader.
+    return PassageWindowReusable(candidate, kind, noteType, code) && IsWindowReusable(w);
   };
   TMdiChild* window = GetActiveChild();
   QString callerName = QStringLiteral("TShowPass.RefreshBox-1");

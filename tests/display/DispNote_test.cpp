@@ -394,6 +394,30 @@ TEST_F(NoteLinks, LinksThatOpenANotesWindowOfTheirOwn) {
   }
 }
 
+// A commentary asked for at a verse it has no note on shows the section the
+// verse is in, whether its window is made for the request or an open one is
+// taken over: the window taken over shows no empty note.
+TEST_F(NoteLinks, ACommentaryAtAVerseWithoutANoteShowsItsSectionInANewOrAReusedWindow) {
+  TNoteModule& commentary = AddPlain(NTS, 0, QStringLiteral("Comm"));
+  commentary.smartScrolling = true;
+  const int32_t section = Verse(0, 2, 1);  // Genesis 2:1
+  for (const int32_t verse : {section, section + 4}) {
+    QStringList lines{QStringLiteral("On verse %1.").arg(verse)};
+    ASSERT_TRUE(NoteTextWrite(NTS, 0, verse, lines, QStringLiteral("V"), false, true));
+  }
+  main.FOpenNewWindow = false;
+  TMdiChild* made = TB_Note(nullptr, QString(), NTS, 0, section + 2, QString(), false);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->NoteNmbr, section);
+  TMdiChild* reused = TB_Note(nullptr, QString(), NTS, 0, section + 9, QString(), false);
+  ASSERT_EQ(reused, made);
+  EXPECT_EQ(reused->NoteNmbr, section + 4);
+  EXPECT_TRUE(reused->MWPBox->Text().contains(QStringLiteral("On verse %1.").arg(section + 4)))
+      << reused->MWPBox->Text().toStdString();
+  ASSERT_EQ(reused->NoteStack.size(), 1u);
+  EXPECT_EQ(reused->NoteStack.back().TopicNmbr, section) << "the section left is kept";
+}
+
 // A footnote marker leads to the footnote and the footnote's marker back to
 // the text.
 TEST_F(NoteLinks, AFootnoteMarkerGoesToItsOtherOccurrence) {

@@ -1,6 +1,7 @@
 // The keys, mouse and history of the text windows over the bundled King
 // James Version, through the window's own key and mouse events.
 #include <gtest/gtest.h>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -15,6 +16,7 @@
 #include "display/WindowServices.h"
 #include "modules/BibleCtl.h"
 #include "tests/display/CommandsFixture.h"
+#include "tests/support/ModalDriver.h"
 
 namespace {
 
@@ -58,6 +60,27 @@ TEST_F(WindowInput, ThePlainArrowMovesVerseByVerseAndTabGoesToTheNextWindow) {
   SetChildActive(first, QStringLiteral("test"));
   Press(first->MWPBox, Qt::Key_Tab);
   EXPECT_EQ(ActiveChild(), second);
+}
+
+// A link followed from a notes window leaves the window it showed the most
+// recent; Note Search from the notes window's tool bar makes the notes window
+// the one worked in again, so the prompt gives it the keys back when it
+// closes, not to the window the link showed.
+TEST_F(WindowInput, AToolBarClickMakesItsWindowTheOneWorkedIn) {
+  const int32_t mhc = AddListed(QStringLiteral("MHC"), mcNotes);
+  TMdiChild* notes = Notes(NTS, mhc, {QStringLiteral("In the beginning God created the heaven.\\par ")});
+  TMdiChild* passage = Passage(1);
+  SetChildActive(passage, QStringLiteral("a link followed"));
+  ASSERT_EQ(ActiveChild(), passage);
+  QToolButton* search = notes->ToolBarButtons[TBSearch];
+  ASSERT_TRUE(search->isEnabled());
+  TestSupport::WhenModal([](QWidget* modal) {
+    modal->findChild<QComboBox*>()->setCurrentText(QStringLiteral("heaven"));
+    TestSupport::PressKey(modal, Qt::Key_Return);
+  });
+  search->click();
+  EXPECT_EQ(notes->NoteSearchText, QStringLiteral("heaven"));
+  EXPECT_EQ(ActiveChild(), notes);
 }
 
 TEST_F(WindowInput, ARightClickShiftF10AndTheMenuKeyOpenTheMenu) {

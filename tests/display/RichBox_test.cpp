@@ -535,6 +535,40 @@ TEST_F(RichBoxTest, KeysMouseAndWheelArriveAsTheControlsCodes) {
   InstallMdiLink(nullptr);
 }
 
+// Alt pressed and released alone goes to the main window's menu bar; Alt
+// with a key that a short cut of the window takes (Alt+0 for an alternate
+// version) leaves the keys where they are, though that key never reaches
+// the control.
+TEST_F(RichBoxTest, AltWithAShortCutKeyLeavesTheKeysInTheText) {
+  struct MenuBarWatch : TMdiLink {
+    void SetFocusOnMainMenuBar() override { ++menuBar; }
+    int menuBar = 0;
+  } main;
+  InstallMdiLink(&main);
+  RecordingForm form;
+  form.resize(400, 300);
+  auto box = Show(Numbered(10), 400, 300, false, &form);
+  form.show();
+  const auto altDown = [&] {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Alt, Qt::NoModifier);
+    QApplication::sendEvent(box.get(), &press);
+  };
+  const auto altUp = [&] {
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::AltModifier);
+    QApplication::sendEvent(box.get(), &release);
+  };
+  altDown();
+  altUp();
+  EXPECT_EQ(main.menuBar, 1) << "Alt alone";
+
+  altDown();
+  QKeyEvent shortCut(QEvent::ShortcutOverride, Qt::Key_0, Qt::AltModifier);
+  QApplication::sendEvent(box.get(), &shortCut);
+  altUp();
+  EXPECT_EQ(main.menuBar, 1) << "Alt+0 taken by a short cut";
+  InstallMdiLink(nullptr);
+}
+
 TEST_F(RichBoxTest, ScrollBarsReportToTheControl) {
   RecordingForm form;
   auto box = ShowPaintedIn(form, Numbered(60));

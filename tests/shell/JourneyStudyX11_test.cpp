@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "core/DialogBox.h"
 #include "core/MultiSel.h"
 #include "core/QelTypes.h"
 #include "core/VCL_FM.h"
@@ -56,6 +57,25 @@ class StudyJourney : public Journey {
         window.MWPBox->viewport(), [at] { return at; },
         [&] { return X11::ActiveWindow() == window.winId() && window.MWPBox->hasFocus(); }))
         << "the click did not give the window the keys";
+  }
+
+  // The commentary chosen from Select Note of the passage window's pop-up
+  // menu, with the pointer.
+  static void ChooseTheCommentary(TMdiChild& passage) {
+    QMenu* menu = passage.Popup;
+    ASSERT_TRUE(X11::Click(passage.MWPBox->viewport(), QPoint(300, 30), 3));
+    ASSERT_TRUE(X11::WaitFor([menu] { return menu->isVisible(); })) << "the pop-up menu did not open";
+    QAction* select = passage.PopMenuItems[PopMenuNote];
+    ASSERT_NE(select->menu(), nullptr);
+    ASSERT_TRUE(X11::Click(menu, menu->actionGeometry(select).center()));
+    QMenu* notes = select->menu();
+    ASSERT_TRUE(X11::WaitFor([notes] { return notes->isVisible(); })) << "Select Note did not open";
+    QAction* commentary = nullptr;
+    for (QAction* item : notes->actions()) {
+      if (item->text().startsWith(QStringLiteral("MHCC"))) commentary = item;
+    }
+    ASSERT_NE(commentary, nullptr) << "the commentary is not offered";
+    ASSERT_TRUE(X11::Click(notes, notes->actionGeometry(commentary).center()));
   }
 
   // Whether a passage window shows a verse.
@@ -447,20 +467,8 @@ TEST_F(StudyJourney, TheCommentaryBesideTheBibleKeepsInStep) {
   }
   ASSERT_GE(mhcc, 0);
 
-  QMenu* menu = passage->Popup;
-  ASSERT_TRUE(X11::Click(passage->MWPBox->viewport(), QPoint(300, 30), 3));
-  ASSERT_TRUE(X11::WaitFor([menu] { return menu->isVisible(); })) << "the pop-up menu did not open";
-  QAction* select = passage->PopMenuItems[PopMenuNote];
-  ASSERT_NE(select->menu(), nullptr);
-  ASSERT_TRUE(X11::Click(menu, menu->actionGeometry(select).center()));
-  QMenu* notes = select->menu();
-  ASSERT_TRUE(X11::WaitFor([notes] { return notes->isVisible(); })) << "Select Note did not open";
-  QAction* commentary = nullptr;
-  for (QAction* item : notes->actions()) {
-    if (item->text().startsWith(QStringLiteral("MHCC"))) commentary = item;
-  }
-  ASSERT_NE(commentary, nullptr) << "the commentary is not offered";
-  ASSERT_TRUE(X11::Click(notes, notes->actionGeometry(commentary).center()));
+  ChooseTheCommentary(*passage);
+  if (HasFatalFailure()) return;
   TMdiChild* beside = nullptr;
   ASSERT_TRUE(X11::WaitFor([&] {
     beside = TextWindow(ctNTS);
@@ -766,6 +774,150 @@ TEST_F(StudyJourney, TheNotesOfferedTickedByKeyboardInSelectNotes) {
   EXPECT_TRUE(moved) << "the arrow did not move in the list";
   EXPECT_TRUE(ticked) << "Space changed no tick";
   EXPECT_TRUE(itemsWalked) << "Alt+1 did not open Select Items";
+}
+
+// The reader locks the passage window at John 3:16 from its lock button and
+// opens the note on the verse from its F2 key (View a Note): the note comes
+// in a notes window with no question about the locked passage window, which
+// keeps its verse and its lock.
+TEST_F(StudyJourney, ANoteOpenedBesideALockedPassageAsksNothing) {
+  TMdiChild* passage = Begin();
+  ASSERT_NE(passage, nullptr);
+  GoTo(*passage, QStringLiteral("John 3:16"));
+  if (HasFatalFailure()) return;
+  boxes_.Expect(QStringLiteral("Lock this window?"));
+  ClickButton(passage->CmdLockWindow);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(X11::WaitFor([&] { return passage->LockedWindow; })) << "the window did not lock";
+  ClickInto(*passage);
+  if (HasFatalFailure()) return;
+
+  bool walked = false;
+  InDialog<TShowPass>([](TShowPass&) { (void)X11::Key(QStringLiteral("Return")); }, walked);
+  ASSERT_TRUE(X11::Key(QStringLiteral("F2")));
+  ASSERT_TRUE(CameAndWent(walked, "View a Note"));
+  TMdiChild* note = NewTextWindow(ctNTS);
+  ASSERT_NE(note, nullptr) << "no notes window";
+  EXPECT_EQ(note->NoteType, NTS);
+  EXPECT_TRUE(boxes_.refused.empty()) << boxes_.refused.front().text.toStdString();
+  EXPECT_TRUE(passage->LockedWindow);
+  EXPECT_EQ(passage->FormId, ctVSN);
+  EXPECT_EQ(passage->CurrentVerse(), kJohn3v16);
+}
+
+// The commentary open beside the Bible at John 3:16 and the Bible moved on
+// to Luke 24:4, where the commentary has no note of its own: the commentary
+// chosen again from Select Note shows the section of Luke 24 in its window,
+// not an empty note.
+TEST_F(StudyJourney, TheCommentaryChosenAgainAtAVerseWithoutANoteShowsItsSection) {
+  TMdiChild* passage = Begin();
+  ASSERT_NE(passage, nullptr);
+  GoTo(*passage, QStringLiteral("John 3:16"));
+  if (HasFatalFailure()) return;
+  int32_t mhcc = -1;
+  {
+    ScopedCatalogueCursor cursor(BibleCtl.get());
+    if (BibleCtl->FindActiveModule(QStringLiteral("MHCC"))) mhcc = BibleCtl->GetModuleNotePtr();
+  }
+  ASSERT_GE(mhcc, 0);
+  ChooseTheCommentary(*passage);
+  if (HasFatalFailure()) return;
+  TMdiChild* beside = nullptr;
+  ASSERT_TRUE(X11::WaitFor([&] {
+    beside = TextWindow(ctNTS);
+    return beside != nullptr && beside->NotePtr == mhcc;
+  })) << "the commentary did not open";
+
+  GoTo(*passage, QStringLiteral("Luke 24:4"));
+  if (HasFatalFailure()) return;
+  const int32_t verse = passage->CurrentVerse();
+  const int32_t section = SmartNoteMTst(NTS, mhcc, verse);
+  ASSERT_GT(section, 0);
+  ASSERT_NE(section, verse) << "the commentary has a note of its own on Luke 24:4";
+  ChooseTheCommentary(*passage);
+  if (HasFatalFailure()) return;
+  EXPECT_TRUE(X11::WaitFor([&] { return beside->NoteNmbr == section; }))
+      << "the commentary shows " << beside->NoteNmbr << " for the section " << section;
+  EXPECT_EQ(TextWindow(ctNTS), beside) << "the open commentary window is the one taken over";
+  EXPECT_FALSE(beside->MWPBox->Text().trimmed().isEmpty()) << "an empty note";
+}
+
+// The reader opens Faith in the topical Bible, clicks its link to Ps 2:12,
+// which the Bible window shows, and then searches the topic from its own
+// tool bar (Note Search): when the prompt closes the keys are back in the
+// topic window, not in the Bible window the link showed.
+TEST_F(StudyJourney, NoteSearchFromTheToolBarGivesTheKeysBackToItsWindow) {
+  TMdiChild* passage = Begin();
+  ASSERT_NE(passage, nullptr);
+  bool walked = false;
+  InDialog<TShowTopics>(
+      [&](TShowTopics& topics) {
+        (void)Retype(topics.TopicItem()->lineEdit(), QStringLiteral("Faith"));
+        (void)X11::Key(QStringLiteral("Return"));
+      },
+      walked);
+  ASSERT_TRUE(ActivateMainWindow());
+  ChooseFromMenu(QStringLiteral("ViewTopic"));
+  ASSERT_TRUE(CameAndWent(walked, "View a Topic"));
+  TMdiChild* topic = nullptr;
+  ASSERT_TRUE(X11::WaitFor([&] {
+    topic = TextWindow(ctNTS);
+    return topic != nullptr && topic->NoteType == TPC &&
+           topic->MWPBox->GetPlainTextForClipBoard().contains(
+               QStringLiteral("General scriptures concerning"));
+  })) << "no topic window shows Faith";
+  TRichBox& text = *topic->MWPBox;
+  const int link = text.FindText(QStringLiteral("Ps 2:12"), 0);
+  ASSERT_GE(link, 0) << text.Text().left(600).toStdString();
+  ClickIntoANewWindow(*topic, PointAt(text, link + 2));
+  if (HasFatalFailure()) return;
+  const int32_t verse = ReferencePassageToVerseNumber(VSN, 0, QStringLiteral("Ps 2:12"));
+  ASSERT_TRUE(X11::DoubleClick(text.viewport(), PointAt(text, link + 2)));
+  ASSERT_TRUE(X11::WaitFor([&] { return APassageWindowShows(verse); })) << "no passage window shows Ps 2:12";
+
+  walked = false;
+  InDialog<TDialogBox>(
+      [&](TDialogBox&) {
+        (void)X11::TypeText(QStringLiteral("Isa"));
+        (void)X11::Key(QStringLiteral("Return"));
+      },
+      walked);
+  ClickButton(topic->ToolBarButtons[TBSearch]);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(CameAndWent(walked, "Note Search"));
+  EXPECT_EQ(topic->NoteSearchText, QStringLiteral("Isa"));
+  // The keys are handed on once the prompt has gone: where they end up is
+  // where they stay.
+  (void)X11::WaitFor([] { return false; }, 1500);
+  EXPECT_TRUE(X11::WaitFor([&] { return X11::ActiveWindow() == topic->winId() && text.hasFocus(); }, 3000))
+      << "the keys went to "
+      << (QApplication::activeWindow() != nullptr ? QApplication::activeWindow()->windowTitle().toStdString()
+                                                  : std::string("no window"));
+}
+
+// The reader shows the Quick Study panel's library (F3), goes back to the
+// passage window with a click and reads on there, then presses Ctrl+F6:
+// the panel has the keys again, and Tab goes into the library tree.
+TEST_F(StudyJourney, CtrlF6InATextWindowGoesToTheQuickStudyPanel) {
+  TMdiChild* passage = Begin();
+  ASSERT_NE(passage, nullptr);
+  TResources& panel = *main_->Resources();
+  ASSERT_TRUE(X11::Key(QStringLiteral("F3")));
+  ASSERT_TRUE(X11::WaitFor([&] { return panel.isVisible() && X11::ActiveWindow() == main_->winId(); }))
+      << "the library did not come with the keys";
+  ClickInto(*passage);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(X11::Key(QStringLiteral("Down")));
+  ASSERT_TRUE(X11::WaitFor([&] { return passage->CurrentVerse() == 2; })) << "the passage did not read on";
+
+  ASSERT_TRUE(X11::Key(QStringLiteral("ctrl+F6")));
+  ASSERT_TRUE(X11::WaitFor([&] {
+    return X11::ActiveWindow() == main_->winId() && panel.PageControl()->hasFocus();
+  })) << "the panel did not take the keys";
+  ASSERT_TRUE(X11::Key(QStringLiteral("Tab")));
+  EXPECT_TRUE(X11::WaitFor([&] { return panel.LibraryItems()->hasFocus(); }))
+      << "Tab did not go into the tree";
+  EXPECT_EQ(passage->CurrentVerse(), 2) << "the passage moved";
 }
 
 }  // namespace

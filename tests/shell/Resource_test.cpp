@@ -782,6 +782,29 @@ TEST_F(QuickStudyTest, TheLibraryCommandsGiveThePanelTheKeysFromAnotherWindow) {
       << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
 }
 
+// Ctrl+F6 in a text window, a window of its own, gives the keys to the
+// Quick Study panel when it is shown, and leaves them where they are when it
+// is not.
+TEST_F(QuickStudyTest, CtrlF6FromAnotherWindowGivesTheShownPanelTheKeys) {
+  for (const bool shown : {false, true}) {
+    SCOPED_TRACE(shown ? "panel shown" : "panel hidden");
+    if (shown) Panel().ActivateResourcePanel();
+    Settle();
+    ASSERT_EQ(Panel().IsResourceFormVisible(), shown);
+    QWidget other;
+    other.setGeometry(600, 200, 200, 100);
+    other.show();
+    other.activateWindow();
+    Settle();
+    ASSERT_EQ(QApplication::activeWindow(), &other);
+    static_cast<TMdiLink*>(main_)->FocusResourcePanel();
+    Settle();
+    EXPECT_EQ(QApplication::activeWindow(), shown ? static_cast<QWidget*>(main_) : &other);
+    EXPECT_EQ(Panel().PageControl()->hasFocus(), shown);
+    EXPECT_EQ(Panel().IsResourceFormVisible(), shown) << "the panel is neither shown nor hidden by the key";
+  }
+}
+
 // A caller that holds a catalogue entry still holds it after the panel has
 // listed the libraries and saved a Favourites page (the list used to end the
 // access, a save to leave it on the page's default).

@@ -155,6 +155,30 @@ TEST_F(PassageDialog, AnOpenPassageWindowIsReusedUnlessANewOneIsAsked) {
   EXPECT_TRUE(main.FOpenNewWindow) << "the option follows the box";
 }
 
+// The reader who locked a search window is asked about it only by a request
+// that could show its text there: a passage goes to a passage window of its
+// own with no question, and no answer is kept for the window.
+TEST_F(PassageDialog, ALockedWindowOfAnotherKindIsNotAskedAbout) {
+  CurrentVerseList = {2, 5, 6};
+  TMdiChild* search = TB_Srch(nullptr, VSN, 0, 0, false);
+  ASSERT_NE(search, nullptr);
+  ASSERT_EQ(search->FormId, ctSCH);
+  search->LockedWindow = true;
+  SetChildActive(search, QStringLiteral("test"));
+  boxes.answers = {Platform::kAnswerYes};
+
+  std::unique_ptr<TShowPass> dialog = Open();
+  dialog->DLText()->setEditText(QStringLiteral("John 3:16"));
+  dialog->CmdOKClick();
+  EXPECT_TRUE(boxes.shown.empty()) << boxes.shown[0].text.toStdString();
+  ASSERT_EQ(Windows().size(), 2u);
+  EXPECT_EQ(search->FormId, ctSCH);
+  EXPECT_EQ(search->VerseList, (TVerseListArray{2, 5, 6}));
+  TMdiChild* passage = Windows()[0] == search ? Windows()[1] : Windows()[0];
+  EXPECT_EQ(passage->FormId, ctVSN);
+  EXPECT_EQ(passage->NoteNmbr, kJohn3v16);
+}
+
 TEST_F(PassageDialog, OneEscInAReusedWindowGoesBackToWhereItWas) {
   std::unique_ptr<TShowPass> first = Open();
   first->DLText()->setEditText(QStringLiteral("Gen 1:1"));
