@@ -481,6 +481,8 @@ void DispNote_PushItem(TMdiChild& window) {
   entry.SrchSearchText = window.SearchText;
   entry.CreatedFromDictionary = window.CreatedFromDictionary;
   entry.AltVersions = window.AltVersionId;
+  entry.XrefVerseNo = window.XrefVerseNo;
+  entry.VerseListTitle = window.VerseListTitle;
   stack.push_back(std::move(entry));
 }
 
@@ -504,6 +506,10 @@ bool DispNote_PopItem(TMdiChild& window, QString& noteLang, uint8_t& noteType, i
   window.SearchText = entry.SrchSearchText;
   window.ChildCaption = entry.TopicCaption;
   window.AltVersionId = std::move(entry.AltVersions);
+  if (entry.XrefVerseNo > 0) {
+    window.XrefVerseNo = entry.XrefVerseNo;
+    window.VerseListTitle = entry.VerseListTitle;
+  }
   return true;
 }
 

@@ -717,10 +717,11 @@ TMdiChild* TB_Xref(QWidget* caller, const TVerseListArray& verseList, int32_t ve
     SetCreatedFromDictionary(window, fromDictionary);
     window->VerseList = verseList;
     window->WindowClass = wcXrefsWindowClass;
+    // The caption is made while the list loads: it names the new title.
+    window->VerseListTitle = title;
     (void)SrchXref_FormInit(*window);
     window->PopMenuSetup();
     window->ShowTabs();
-    window->VerseListTitle = title;
   } else {
     window = MdiMake(caller, ctXRF, wsNormal, QRect(), VSN, version);
     if (window == nullptr) return nullptr;

@@ -71,6 +71,11 @@ struct TState {
   bool CreatedFromDictionary = false;
   TVerseListArray SrchVerseList = EmptyVerseList();
   TAltVersion AltVersions;
+  // A cross-reference list belongs to its verse: going back to a list must
+  // bring back the verse and title its caption names, not those of the list
+  // left. 0 for an entry that does not know it (one read from a desktop).
+  int32_t XrefVerseNo = 0;
+  QString VerseListTitle;
 };
 
 // What the registry asks a new window to be before it is filled.

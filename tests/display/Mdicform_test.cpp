@@ -543,6 +543,25 @@ TEST_F(SyncKjv, AReusedWindowShowsTheIconOfItsNewKind) {
   CurrentVerseList = EmptyVerseList();
 }
 
+// A cross-reference window that another verse's list takes over names the
+// new list's title at once, and going back names the first verse again.
+TEST_F(SyncKjv, AReusedCrossReferenceWindowNamesTheVerseOfItsList) {
+  main.FTilingMode = 8;
+  main.FOpenNewWindow = false;
+  TMdiChild* first = TB_Xref(nullptr, {2, 10, 12}, 0, 11, 0, {}, false, false, QStringLiteral("First list"));
+  ASSERT_NE(first, nullptr);
+  TMdiChild* second =
+      TB_Xref(nullptr, {2, 30, 31}, 0, 25, 0, {}, false, false, QStringLiteral("Second list"));
+  ASSERT_EQ(second, first) << "the list takes over the cross-reference window";
+  EXPECT_TRUE(second->ChildCaption.contains(QStringLiteral("<Second list>")))
+      << second->ChildCaption.toStdString();
+  second->FormHistory();
+  EXPECT_EQ(second->VerseList, (TVerseListArray{2, 10, 12}));
+  EXPECT_EQ(second->XrefVerseNo, 11);
+  EXPECT_TRUE(second->ChildCaption.contains(QStringLiteral("<First list>")))
+      << second->ChildCaption.toStdString();
+}
+
 TEST_F(SyncKjv, KeysReachTheTextControlFirstAndThenThePassageDriver) {
   main.FTilingMode = 8;
   TMdiChild* window = TB_Text(nullptr, 1, 0, {}, 0);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/ShellServices.h"
+#include "display/DispNote.h"
 #include "display/DispSrch.h"
 #include "display/DispXref.h"
 #include "modules/DLLSrch.h"
@@ -183,6 +184,35 @@ TEST_F(TextWindowKjv, ACrossReferenceListNamesItsModule) {
   TMdiChild* empty = Make(ctXRF);
   EXPECT_FALSE(Fill(empty, 1, {1, kXrefModuleEntry}));
   EXPECT_FALSE(Fill(Make(ctXRF), 1, {0}));
+}
+
+// Going back (Esc) from the cross references of one verse to those of
+// another brings back that verse with its list: the caption names the verse
+// whose references it shows.
+TEST_F(TextWindowKjv, GoingBackRestoresTheVerseOfTheList) {
+  TMdiChild* window = Make(ctXRF);
+  ASSERT_NE(window, nullptr);
+  window->XrefVerseNo = 11;
+  ASSERT_TRUE(Fill(window, 1, {3, 10, 11, 12}));
+  const QString caption = window->ChildCaption;
+  ASSERT_TRUE(caption.contains(QStringLiteral("1:11>"))) << caption.toStdString();
+
+  // The window follows to the cross references of Genesis 1:25, as
+  // following a link or another verse does.
+  DispNote_PushItem(*window);
+  window->XrefVerseNo = 25;
+  window->VerseListTitle = QStringLiteral("Creation");
+  ASSERT_TRUE(Fill(window, 1, {2, 30, 31}));
+  ASSERT_TRUE(window->ChildCaption.contains(QStringLiteral("<Creation>")))
+      << window->ChildCaption.toStdString();
+
+  uint16_t key = 27;
+  SrchXref_FormKeyDown(*window, key, 0);
+  EXPECT_EQ(key, 0);
+  EXPECT_EQ(window->VerseList, (TVerseListArray{3, 10, 11, 12}));
+  EXPECT_EQ(window->XrefVerseNo, 11);
+  EXPECT_TRUE(window->VerseListTitle.isEmpty());
+  EXPECT_EQ(window->ChildCaption.toStdString(), caption.toStdString());
 }
 
 TEST_F(TextWindowKjv, EveryEntryShowsOneParagraphPerVersion) {

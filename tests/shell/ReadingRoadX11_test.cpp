@@ -1,8 +1,8 @@
 // A reader's road through the passage windows on a real X server with a
 // window manager, with real keys and clicks: the cross references of the
-// verse at the caret, the reader's own note of it, two windows in step, a
-// reference typed fast into a passage window, and Go to Passage once the
-// last passage window has closed.
+// verse at the caret, of one of them and back again, the reader's own note
+// of it, two windows in step, a reference typed fast into a passage window,
+// and Go to Passage once the last passage window has closed.
 
 #include <gtest/gtest.h>
 #include <QAction>
@@ -93,6 +93,28 @@ TEST_F(ReadingRoadX11, TheCrossReferenceButtonListsTheCrossReferencesOfTheVerseA
   EXPECT_EQ(xrefs->VerseList[0], 8);
   EXPECT_EQ(xrefs->VerseList[1], Verse(passage, "Mr 2:22"));
   EXPECT_EQ(xrefs->XrefVerseNo, john3v16);
+
+  // On to the cross references of Matthew 10:6, one of the list, and back
+  // with Escape: the window names John 3:16 again with its list.
+  const int32_t matthew10v6 = Verse(passage, "Mt 10:6");
+  const int at = xrefs->MWPBox->FindText(QStringLiteral("lost sheep of the house"), 0);
+  ASSERT_GE(at, 0) << "Matthew 10:6 does not show";
+  const TCaretPosition caret = xrefs->MWPBox->SelStartToCaret(at + 2);
+  const QPoint words(caret.x, caret.y + 4);
+  ASSERT_TRUE(X11::Click(xrefs->MWPBox->viewport(), words));
+  ASSERT_TRUE(X11::WaitFor([&] { return xrefs->CurrentVerse() == matthew10v6; }));
+  ASSERT_NO_FATAL_FAILURE(ChooseFromPopUp(*xrefs, words, PopMenuXrefs));
+  ASSERT_TRUE(X11::WaitFor([&] { return xrefs->XrefVerseNo == matthew10v6 || !boxes_.unexpected.isEmpty(); }))
+      << xrefs->ChildCaption.toStdString();
+  const TVerseListArray john = {8, Verse(passage, "Mr 2:22")};
+  ASSERT_NE(xrefs->VerseList[1], john[1]) << "the list of Matthew 10:6 shows";
+  ASSERT_TRUE(X11::Key(QStringLiteral("Escape")));
+  ASSERT_TRUE(X11::WaitFor([&] { return xrefs->VerseList.size() > 1 && xrefs->VerseList[1] == john[1]; }))
+      << xrefs->ChildCaption.toStdString();
+  EXPECT_EQ(xrefs->XrefVerseNo, john3v16);
+  EXPECT_TRUE(xrefs->ChildCaption.contains(QStringLiteral("<Joh 3:16>")))
+      << xrefs->ChildCaption.toStdString();
+  EXPECT_TRUE(boxes_.unexpected.isEmpty()) << boxes_.unexpected.join(u'|').toStdString();
 }
 
 TEST_F(ReadingRoadX11, EditNoteOpensTheReadersOwnNoteOfTheVerseAtTheCaretAndEscapeClosesIt) {
