@@ -813,8 +813,10 @@ void TCustomise::ColourObjectClick(int colourClass) {
   TX_Sample();
 }
 
-void TCustomise::EditColour(std::array<int32_t, kWindowClassCount>& colours) {
-  QColor colour = ColourOfOption(colours[FColourClass], Qt::white);
+void TCustomise::EditColour(std::array<int32_t, kWindowClassCount>& colours, const QColor& shown) {
+  // The dialog opens on the colour the sample shows, so that confirming it
+  // unchanged keeps black text black.
+  QColor colour = ColourOfOption(colours[FColourClass], shown);
   if (!chooseColour(this, colour)) return;
   colours[FColourClass] = static_cast<int32_t>(colour.red() | (colour.green() << 8) | (colour.blue() << 16));
   FChanged = true;
@@ -822,13 +824,13 @@ void TCustomise::EditColour(std::array<int32_t, kWindowClassCount>& colours) {
 }
 
 void TCustomise::CmdTextClick() {
-  EditColour(FTextColours);
+  EditColour(FTextColours, Qt::black);
 }
 void TCustomise::CmdHighLightClick() {
-  EditColour(FHighlightColours);
+  EditColour(FHighlightColours, Qt::black);
 }
 void TCustomise::CmdBackgroundClick() {
-  EditColour(FBackgroundColours);
+  EditColour(FBackgroundColours, Qt::white);
 }
 
 void TCustomise::CmdDefaultsClick() {

@@ -153,6 +153,35 @@ TEST_F(CustomiseTest, ColourDefaultsAndExitDroppingTheCurrentPagesChanges) {
   EXPECT_EQ(Opt.textColour[3], 0x112233) << "Exit drops the changes of the page it is on";
 }
 
+// The colour dialog opens on the colour the class shows; a reader who
+// confirms it unchanged keeps that colour (black text stays black).
+TEST_F(CustomiseTest, TheColourDialogOpensOnTheColourShown) {
+  SetDefaultColours();
+  TCustomise dialog(*main_);
+  dialog.FormInit(TCustomise::pgColours);
+  dialog.ColourObjectClick(1);
+  QColor offered;
+  dialog.chooseColour = [&offered](QWidget*, QColor& colour) {
+    offered = colour;
+    return true;
+  };
+  const struct {
+    void (TCustomise::*click)();
+    std::array<int32_t, kWindowClassCount> TCustomise::*colours;
+    QColor shown;
+  } cases[] = {
+      {&TCustomise::CmdTextClick, &TCustomise::FTextColours, Qt::black},
+      {&TCustomise::CmdHighLightClick, &TCustomise::FHighlightColours, QColor(0, 128, 0)},
+      {&TCustomise::CmdBackgroundClick, &TCustomise::FBackgroundColours, Qt::white},
+  };
+  for (const auto& c : cases) {
+    const int32_t before = (dialog.*c.colours)[1];
+    (dialog.*c.click)();
+    EXPECT_EQ(offered, c.shown) << c.shown.name().toStdString();
+    EXPECT_EQ((dialog.*c.colours)[1], before) << c.shown.name().toStdString();
+  }
+}
+
 TEST_F(CustomiseTest, TheTwoCaptionBoxesAreNeverBothChecked) {
   main_->FStandardMenuCaptions = 2;
   main_->FShortBookNames = 3;
