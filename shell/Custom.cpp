@@ -483,6 +483,9 @@ void TCustomise::ApplyPreferences() {
   const auto box = [this](const char* name) { return Control<QCheckBox>(name)->isChecked(); };
   main_.FSockets = box("PreferencesSockets");
   if (main_.FSockets) (void)OpenServerTransportLayer();
+  // The tool bar's buttons take their hints anew, so that a change shows at
+  // once and not only after the next start.
+  const bool hintsChanged = box("PreferencesShowHints") != main_.FShowHints;
   main_.FShowHints = box("PreferencesShowHints");
   bool redraw = false;
   if (box("PreferencesReverseHebrewText") != main_.FReverseHebrewText) {
@@ -561,6 +564,7 @@ void TCustomise::ApplyPreferences() {
     window.PopMenuSetPowerUserOptions();
     window.ChildWordWrap = main_.FWordWrap;
   });
+  if (hintsChanged && screenReader == FInitialScreenReader) SetButtons();
   if (redraw) MdiRefresh(kinds);
   if (box("PreferencesLegacyWindowsMdiApplicationModel") != LegacyMdiApplication) {
     LegacyMdiApplication = box("PreferencesLegacyWindowsMdiApplicationModel");

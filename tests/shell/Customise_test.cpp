@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QToolButton>
 
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
@@ -31,6 +32,7 @@
 #include "shell/MainMenu.h"
 #include "shell/MdiForm.h"
 #include "shell/MenuActions.h"
+#include "shell/ToolBarArea.h"
 #include "study/Audio.h"
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/AccessKeys.h"
@@ -179,6 +181,24 @@ TEST_F(CustomiseTest, TheColourDialogOpensOnTheColourShown) {
     (dialog.*c.click)();
     EXPECT_EQ(offered, c.shown) << c.shown.name().toStdString();
     EXPECT_EQ((dialog.*c.colours)[1], before) << c.shown.name().toStdString();
+  }
+}
+
+// Turning hints off hides the tool bar buttons' hints at once, not only
+// after the next start; turning them on brings them back.
+TEST_F(CustomiseTest, ShowHintsTakesEffectOnTheToolBarAtOnce) {
+  main_->FToolBarRows = 1;
+  main_->ToolBar()->SetButtonDefaults();
+  SetButtons();
+  ASSERT_TRUE(main_->FShowHints);
+  const QToolButton* first = main_->ToolBar()->Button(0);
+  ASSERT_FALSE(first->toolTip().isEmpty());
+  for (const bool on : {false, true}) {
+    TCustomise dialog(*main_);
+    Box(dialog, "PreferencesShowHints")->click();
+    dialog.CmdOKClick();
+    EXPECT_EQ(main_->FShowHints, on);
+    EXPECT_EQ(first->toolTip().isEmpty(), !on) << first->toolTip().toStdString();
   }
 }
 
