@@ -483,6 +483,9 @@ void TCustomise::ApplyPreferences() {
   const auto box = [this](const char* name) { return Control<QCheckBox>(name)->isChecked(); };
   main_.FSockets = box("PreferencesSockets");
   if (main_.FSockets) (void)OpenServerTransportLayer();
+  // The tool bar's buttons take their hints anew, so that a change shows at
+  // once and not only after the next start.
+  const bool hintsChanged = box("PreferencesShowHints") != main_.FShowHints;
   main_.FShowHints = box("PreferencesShowHints");
   bool redraw = false;
   if (box("PreferencesReverseHebrewText") != main_.FReverseHebrewText) {
@@ -561,6 +564,7 @@ void TCustomise::ApplyPreferences() {
     window.PopMenuSetPowerUserOptions();
     window.ChildWordWrap = main_.FWordWrap;
   });
+  if (hintsChanged && screenReader == FInitialScreenReader) SetButtons();
   if (redraw) MdiRefresh(kinds);
   if (box("PreferencesLegacyWindowsMdiApplicationModel") != LegacyMdiApplication) {
     LegacyMdiApplication = box("PreferencesLegacyWindowsMdiApplicationModel");
@@ -813,8 +817,10 @@ void TCustomise::ColourObjectClick(int colourClass) {
   TX_Sample();
 }
 
-void TCustomise::EditColour(std::array<int32_t, kWindowClassCount>& colours) {
-  QColor colour = ColourOfOption(colours[FColourClass], Qt::white);
+void TCustomise::EditColour(std::array<int32_t, kWindowClassCount>& colours, const QColor& shown) {
+  // The dialog opens on the colour the sample shows, so that confirming it
+  // unchanged keeps black text black.
+  QColor colour = ColourOfOption(colours[FColourClass], shown);
   if (!chooseColour(this, colour)) return;
   colours[FColourClass] = static_cast<int32_t>(colour.red() | (colour.green() << 8) | (colour.blue() << 16));
   FChanged = true;
@@ -822,13 +828,13 @@ void TCustomise::EditColour(std::array<int32_t, kWindowClassCount>& colours) {
 }
 
 void TCustomise::CmdTextClick() {
-  EditColour(FTextColours);
+  EditColour(FTextColours, Qt::black);
 }
 void TCustomise::CmdHighLightClick() {
-  EditColour(FHighlightColours);
+  EditColour(FHighlightColours, Qt::black);
 }
 void TCustomise::CmdBackgroundClick() {
-  EditColour(FBackgroundColours);
+  EditColour(FBackgroundColours, Qt::white);
 }
 
 void TCustomise::CmdDefaultsClick() {

@@ -149,7 +149,8 @@ class TCustomise : public TForm {
   void InitialColours();
   void TX_Sample();
   void MenuCaptionBoxClicked(QCheckBox* other);
-  void EditColour(std::array<int32_t, kWindowClassCount>& colours);
+  // `shown` is what the sample shows for a colour of 0.
+  void EditColour(std::array<int32_t, kWindowClassCount>& colours, const QColor& shown);
   // Marks the page changed whenever the control is edited.
   void WatchChanges(QWidget* control);
   QCheckBox* AddBox(QWidget* page, const char* name);

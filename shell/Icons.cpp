@@ -9,6 +9,7 @@
 #include "core/Common.h"
 #include "core/IoLib.h"
 #include "core/WinSys.h"
+#include "platform/PathResolver.h"
 
 namespace {
 
@@ -22,7 +23,9 @@ bool LoadGraphicIntoGlyph(QIcon& glyph, const QString& name, int size, const QSt
   for (const char* extension : {".Png", ".Ico", ".Bmp"}) {
     const QString path = GetIconPath(name, QLatin1String(extension));
     if (!File_Exists(path)) continue;
-    const QPixmap picture(path);
+    // A desktop keeps the name with one capital ("Arrowrt"); the file is
+    // read by the spelling it has on disk ("ArrowRt.Png").
+    const QPixmap picture(Platform::ResolvePath(path));
     if (picture.isNull()) continue;
     glyph = QIcon(picture.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     return true;

@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QToolButton>
 
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
@@ -31,6 +32,7 @@
 #include "shell/MainMenu.h"
 #include "shell/MdiForm.h"
 #include "shell/MenuActions.h"
+#include "shell/ToolBarArea.h"
 #include "study/Audio.h"
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/AccessKeys.h"
@@ -151,6 +153,53 @@ TEST_F(CustomiseTest, ColourDefaultsAndExitDroppingTheCurrentPagesChanges) {
   dialog.CmdSetDefaultsForAllWindowsClick();
   dialog.CmdExitClick();
   EXPECT_EQ(Opt.textColour[3], 0x112233) << "Exit drops the changes of the page it is on";
+}
+
+// The colour dialog opens on the colour the class shows; a reader who
+// confirms it unchanged keeps that colour (black text stays black).
+TEST_F(CustomiseTest, TheColourDialogOpensOnTheColourShown) {
+  SetDefaultColours();
+  TCustomise dialog(*main_);
+  dialog.FormInit(TCustomise::pgColours);
+  dialog.ColourObjectClick(1);
+  QColor offered;
+  dialog.chooseColour = [&offered](QWidget*, QColor& colour) {
+    offered = colour;
+    return true;
+  };
+  const struct {
+    void (TCustomise::*click)();
+    std::array<int32_t, kWindowClassCount> TCustomise::*colours;
+    QColor shown;
+  } cases[] = {
+      {&TCustomise::CmdTextClick, &TCustomise::FTextColours, Qt::black},
+      {&TCustomise::CmdHighLightClick, &TCustomise::FHighlightColours, QColor(0, 128, 0)},
+      {&TCustomise::CmdBackgroundClick, &TCustomise::FBackgroundColours, Qt::white},
+  };
+  for (const auto& c : cases) {
+    const int32_t before = (dialog.*c.colours)[1];
+    (dialog.*c.click)();
+    EXPECT_EQ(offered, c.shown) << c.shown.name().toStdString();
+    EXPECT_EQ((dialog.*c.colours)[1], before) << c.shown.name().toStdString();
+  }
+}
+
+// Turning hints off hides the tool bar buttons' hints at once, not only
+// after the next start; turning them on brings them back.
+TEST_F(CustomiseTest, ShowHintsTakesEffectOnTheToolBarAtOnce) {
+  main_->FToolBarRows = 1;
+  main_->ToolBar()->SetButtonDefaults();
+  SetButtons();
+  ASSERT_TRUE(main_->FShowHints);
+  const QToolButton* first = main_->ToolBar()->Button(0);
+  ASSERT_FALSE(first->toolTip().isEmpty());
+  for (const bool on : {false, true}) {
+    TCustomise dialog(*main_);
+    Box(dialog, "PreferencesShowHints")->click();
+    dialog.CmdOKClick();
+    EXPECT_EQ(main_->FShowHints, on);
+    EXPECT_EQ(first->toolTip().isEmpty(), !on) << first->toolTip().toStdString();
+  }
 }
 
 TEST_F(CustomiseTest, TheTwoCaptionBoxesAreNeverBothChecked) {

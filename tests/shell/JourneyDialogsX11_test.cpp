@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QImage>
 #include <QLineEdit>
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QToolButton>
 
 #include "compiler/Compile.h"
 #include "compiler/SelectTool.h"
@@ -36,6 +38,8 @@
 #include "modules/DLLNotes.h"
 #include "shell/Custom.h"
 #include "shell/Desktop.h"
+#include "shell/ToolBar.h"
+#include "shell/ToolBarArea.h"
 #include "tests/shell/JourneyFixture.h"
 #include "tests/support/TestSupport.h"
 
@@ -162,6 +166,62 @@ TEST_F(DialogJourney, ChangeTheFontSizeAndABackgroundColourInCustomise) {
 // 3:16, under a name of their own, goes to the default desktop, reads
 // elsewhere there, and loads their desktop back: the passage is at John 3:16
 // again.
+// The reader right-clicks the free part of the tool bar, gives the new
+// button the Calendar and the arrow picture, and confirms; the button runs
+// the Calendar. After closing the program and starting it again the button
+// is there with its picture.
+TEST_F(DialogJourney, AddAToolBarButtonAndFindItWithItsPictureAfterARestart) {
+  // The pictures the build makes for the program folder.
+  const QDir pictures(QFileInfo(QStringLiteral(QEL_PROGRAM)).absolutePath() + QStringLiteral("/Icons"));
+  ASSERT_TRUE(pictures.exists(QStringLiteral("ArrowRt.Png")));
+  ASSERT_TRUE(QDir().mkpath(program_ + QStringLiteral("Icons")));
+  for (const QString& file : pictures.entryList(QDir::Files))
+    ASSERT_TRUE(QFile::copy(pictures.filePath(file), program_ + QStringLiteral("Icons/") + file));
+  ASSERT_NE(Begin(), nullptr);
+  TToolBarArea* bar = main_->ToolBar();
+  const int added = bar->ButtonCount();
+  const QToolButton* last = bar->Button(added - 1);
+  // Right of fifteen button widths and left of the fixed buttons.
+  const QPoint free(15 * last->width() + 30, last->geometry().center().y());
+  ASSERT_LT(free.x(), bar->FixedButton(QStringLiteral("CmdResetProgram"))->x());
+  bool walked = false;
+  bool chosen = false;
+  InDialog<TToolBar>(
+      [&](TToolBar& dialog) {
+        auto* commands = dialog.findChild<QListWidget*>(QStringLiteral("MenuList"));
+        auto* icons = dialog.findChild<QListWidget*>(QStringLiteral("ButtonIcons"));
+        const auto click = [](QListWidget* list, const QString& text) {
+          const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
+          if (found.isEmpty()) return false;
+          list->scrollToItem(found.first());
+          const QRect at = list->visualItemRect(found.first());
+          return X11::Click(list->viewport(), QPoint(at.left() + 12, at.center().y())) &&
+                 X11::WaitFor([&] { return list->currentItem() == found.first(); }, 5000);
+        };
+        chosen = click(commands, QStringLiteral("Calendar")) && click(icons, QStringLiteral("ArrowRt"));
+        auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("CmdOK"));
+        (void)X11::Click(ok, ok->rect().center());
+      },
+      walked);
+  boxes_.Expect(QStringLiteral("Give this tool bar button a new command?"), QStringLiteral("Return"));
+  ASSERT_TRUE(X11::Click(main_->ToolBarArea(), free, 3));
+  ASSERT_TRUE(CameAndWent(walked, "Configure Button"));
+  ASSERT_TRUE(chosen) << "the Calendar or the arrow picture was not offered";
+  ASSERT_EQ(bar->ButtonCount(), added + 1);
+  EXPECT_EQ(main_->FButtons[static_cast<size_t>(added)].command, miToolsCalendar);
+  EXPECT_FALSE(bar->Button(added)->icon().isNull());
+
+  ClickTheCloseButton(*main_);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(Ended()) << "the close button did not end the program";
+  ASSERT_NE(Begin(), nullptr);
+  bar = main_->ToolBar();
+  ASSERT_EQ(bar->ButtonCount(), added + 1) << "the added button did not come back";
+  EXPECT_EQ(main_->FButtons[static_cast<size_t>(added)].command, miToolsCalendar);
+  EXPECT_FALSE(bar->Button(added)->icon().isNull()) << "the button came back without its picture";
+  EXPECT_TRUE(bar->Button(added)->text().isEmpty()) << bar->Button(added)->text().toStdString();
+}
+
 TEST_F(DialogJourney, SaveTheDesktopUnderANewNameAndLoadItBack) {
   TMdiChild* passage = Begin();
   ASSERT_NE(passage, nullptr);

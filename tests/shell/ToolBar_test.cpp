@@ -436,6 +436,27 @@ TEST_F(ToolBarTest, TheFixedButtonsSayWhatTheyDoAndTheTextSizeStaysWithinItsLimi
   SetDefaultWindowFontSize();
 }
 
+// The desktop keeps an icon name with one capital ("Arrowrt"); the icon
+// file may be spelt otherwise ("ArrowRt.Png") and must still show after the
+// desktop is loaded again.
+TEST_F(ToolBarTest, AnAddedButtonsIconShowsAgainWhenTheDesktopIsLoaded) {
+  WriteIcon(HDPath + QStringLiteral("Icons/ArrowRt.Png"));
+  Bar().SetButtonDefaults();
+  Bar().UpdateButton(12, miToolsCalendar,
+                     {QStringLiteral("ArrowRt"), QStringLiteral("Shift+Ctrl+K"), {}, {}});
+  ASSERT_FALSE(Bar().Button(12)->icon().isNull());
+  main_->FDesktopTitle = QStringLiteral("Study");
+  const QStringList saved = EnvSysSave();
+  // As at the next start: the desktop's button is made anew.
+  Bar().FormButtonDelete(12);
+  ASSERT_EQ(Bar().ButtonCount(), 12);
+  ASSERT_TRUE(EnvLoad(saved, false, QStringLiteral("Study.Usr")));
+  SetButtons();
+  ASSERT_GT(Bar().ButtonCount(), 12);
+  EXPECT_EQ(main_->FButtons[12].command, miToolsCalendar);
+  EXPECT_FALSE(Bar().Button(12)->icon().isNull()) << "the icon was lost on loading";
+}
+
 TEST_F(ToolBarTest, IconsLoadFromPngIcoOrBmpAndTheListNamesEachOnce) {
   const QString folder = HDPath + QStringLiteral("Icons/");
   QImage image(16, 16, QImage::Format_ARGB32);
