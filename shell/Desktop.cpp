@@ -116,13 +116,20 @@ void LoadDesktopCompletion() {
 void LoadDesktop(const QString& name, bool merge) {
   TMdiForm* main = MdiFormWindow();
   if (main == nullptr || IsDesktopLoading()) return;
+  const QString previous = main->FDesktopTitle;
   if (name != main->FDesktopTitle) {
     const QString current = GetDeskTopPath(main->FDesktopTitle);
     if (!IsFileReadOnly(current)) EnvDeskTopSave(current);
     main->FDesktopTitle = name;
   }
   const QString path = GetDeskTopPath(main->FDesktopTitle);
-  if (IsFileReadOnly(path) && !QueryMessage(kQueryDeskTopLocked, main->FDesktopTitle)) return;
+  if (IsFileReadOnly(path) && !QueryMessage(kQueryDeskTopLocked, main->FDesktopTitle)) {
+    // The windows on the screen are still those of the desktop the reader
+    // was in: it stays the current one, or their changes would go to the
+    // locked file at the end, which refuses them.
+    main->FDesktopTitle = previous;
+    return;
+  }
   main->FStarted = false;
   EnvDeskTopLoad(path, merge);
   main->FStarted = true;
@@ -701,6 +708,15 @@ void TDeskTops::CmdRename() {
   if (main != nullptr && CompareFileName(title, main->FDesktopTitle) == 0) {
     main->FDesktopTitle = name;
     main->StatusUpDt();
+  }
+  // The desktop of the day is named in its own file: it follows the rename,
+  // or the next start would find no such desktop and drop the choice.
+  const QString daily = GetDeskTopPath(QStringLiteral("Daily.DTP"));
+  QStringList dailyLines;
+  if (LoadFromFile(dailyLines, daily) && !dailyLines.isEmpty() &&
+      CompareFileName(dailyLines[0], title) == 0) {
+    dailyLines[0] = name;
+    (void)SaveToFile(dailyLines, daily);
   }
   close();
 }

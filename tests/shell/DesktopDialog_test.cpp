@@ -376,6 +376,29 @@ TEST_F(DesktopDialog, TheDesktopOfTheDayIsChosenOrTakenBack) {
   EXPECT_FALSE(File_Exists(daily));
 }
 
+// The desktop of the day keeps that place under its new name: a choice that
+// named the old one would be dropped as gone at the next start.
+TEST_F(DesktopDialog, TheDesktopOfTheDayStaysChosenWhenRenamed) {
+  const QString daily = GetDeskTopPath(QStringLiteral("Daily.DTP"));
+  ASSERT_TRUE(SaveToFile({QStringLiteral("Gospels"), QStringLiteral("2026/12/01")}, daily, false));
+  TDeskTops dialog;
+  dialog.FormInit(TDeskTops::pgRename);
+  Choose(dialog, QStringLiteral("Gospels"));
+  dialog.NewDeskTopName()->setText(QStringLiteral("Evangelists"));
+  dialog.CmdOKClick();
+  ASSERT_TRUE(File_Exists(GetDeskTopPath(QStringLiteral("Evangelists"))));
+  QStringList lines;
+  ASSERT_TRUE(LoadFromFile(lines, daily));
+  EXPECT_EQ(lines, (QStringList{QStringLiteral("Evangelists"), QStringLiteral("2026/12/01")}));
+  // Another desktop's rename leaves the choice alone.
+  dialog.FormInit(TDeskTops::pgRename);
+  Choose(dialog, QStringLiteral("Study"));
+  dialog.NewDeskTopName()->setText(QStringLiteral("Notes"));
+  dialog.CmdOKClick();
+  ASSERT_TRUE(LoadFromFile(lines, daily));
+  EXPECT_EQ(lines.value(0), QStringLiteral("Evangelists"));
+}
+
 // A desktop of the day the disk will not take (here a folder stands in the
 // file's place) is told, not dropped without a word.
 TEST_F(DesktopDialog, ADesktopOfTheDayThatCannotBeSavedIsTold) {
@@ -405,6 +428,25 @@ TEST_F(DesktopDialog, LockingTheCurrentDesktopSavesItAndSwitchesToTheDefault) {
   Choose(dialog, QStringLiteral("Prophets"));
   EXPECT_FALSE(IsFileReadOnly(GetDeskTopPath(QStringLiteral("Prophets"))));
   EXPECT_EQ(dialog.DeskTopList()->currentItem()->text(), QStringLiteral("Prophets"));
+}
+
+// The reader who declines to open a locked desktop goes on in the desktop
+// on the screen: its name stays the current one, so that the status line,
+// the dialog and the save at the end name the windows the reader sees.
+TEST_F(DesktopDialog, DecliningALockedDesktopKeepsTheCurrentOne) {
+  ASSERT_EQ(LoadMessages(TestSupport::ShippedMessagesFile()), lmLoaded);
+  struct TMessagesLoaded {
+    ~TMessagesLoaded() { FinalMsgs(); }
+  } messages;
+  folders_.errors.boxes.answers = {Platform::kAnswerNo};
+  LoadDesktop(QStringLiteral("Prophets"), false);
+  ASSERT_EQ(folders_.errors.boxes.shown.size(), 1u) << "query 319";
+  EXPECT_EQ(folders_.errors.boxes.shown[0].buttons, Platform::kBoxYesNo);
+  EXPECT_EQ(main_->FDesktopTitle, QStringLiteral("Study"));
+  TDeskTops dialog;
+  dialog.FormInit(TDeskTops::pgLoad);
+  ASSERT_NE(dialog.DeskTopList()->currentItem(), nullptr);
+  EXPECT_EQ(dialog.DeskTopList()->currentItem()->text(), QStringLiteral("Study"));
 }
 
 // The default desktop's devotional window opens at the note of the day,
