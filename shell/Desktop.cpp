@@ -680,7 +680,9 @@ void TDeskTops::CmdDelete() {
   ClearExcessMessageLines();
   question.replace(QLatin1String("%1"), item->text());
   if (!MessageBox(question, mtConfirmation, 0, caption)) return;
-  (void)SendToRecycleBin(GetDeskTopPath(item->text()));
+  // A file the disk keeps (told by the move) stays listed, as it stays in
+  // the folder.
+  if (!SendToRecycleBin(GetDeskTopPath(item->text()))) return;
   delete item;
   if (list_->count() == 0) close();
 }

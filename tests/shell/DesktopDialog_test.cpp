@@ -287,6 +287,24 @@ TEST_F(DesktopDialog, ACreateOrSaveAsTheDiskRefusesKeepsTheCurrentDesktop) {
   }
 }
 
+// A desktop the disk will not let go stays in the list, as it stays in the
+// folder; one that goes leaves both.
+TEST_F(DesktopDialog, ADeletedDesktopLeavesTheListOnlyWhenItsFileWent) {
+  TDeskTops dialog;
+  dialog.FormInit(TDeskTops::pgDelete);
+  Choose(dialog, QStringLiteral("Gospels"));
+  folders_.errors.boxes.answers = {Platform::kAnswerYes};
+  ClickOKWithTheDesktopsFolderReadOnly(dialog);
+  EXPECT_TRUE(File_Exists(GetDeskTopPath(QStringLiteral("Gospels"))));
+  EXPECT_EQ(Items(dialog), (QStringList{QStringLiteral("Gospels"), QStringLiteral("Lumvera Bible DeskTop")}));
+  EXPECT_EQ(folders_.errors.boxes.shown.size(), 2u) << "the question, then why the file stayed";
+  Choose(dialog, QStringLiteral("Gospels"));
+  folders_.errors.boxes.answers = {Platform::kAnswerYes};
+  dialog.CmdOKClick();
+  EXPECT_FALSE(File_Exists(GetDeskTopPath(QStringLiteral("Gospels"))));
+  EXPECT_EQ(Items(dialog), QStringList{QStringLiteral("Lumvera Bible DeskTop")});
+}
+
 // A rename the disk refuses shows only its own reason, not that the name is
 // taken; the desktop keeps its file name and its title line, and the current
 // desktop its title. Also when only the letter case changes, and when the
