@@ -319,6 +319,13 @@ constexpr std::array<int, 8> kPageCaptions = {
     kFormDeleteDeskTop, kFormRenameDeskTop,    kFormSaveDeskTopAs,      kFormMergeDeskTops};
 constexpr std::array<uint8_t, 8> kPageHelp = {54, 71, 28, 55, 29, 87, 90, 69};
 
+// The file that names the desktop of the day lies beside the desktops, and
+// a desktop's path keeps that name as it is: a desktop under it would be
+// listed nowhere and dropped at the next start.
+bool IsDailyFileName(const QString& name) {
+  return CompareFileName(name, QStringLiteral("Daily.DTP")) == 0;
+}
+
 // A desktop file of another desktop under the name, in any letter case.
 bool OtherDesktopExists(const QString& name, const QString& except) {
   const QString path = GetDeskTopPath(name);
@@ -627,7 +634,7 @@ void TDeskTops::CmdCreate() {
   const QString name = name_->text();
   if (name.isEmpty() || main == nullptr) return;
   // A new desktop never takes the place of another one.
-  if (OtherDesktopExists(name, QString())) {
+  if (IsDailyFileName(name) || OtherDesktopExists(name, QString())) {
     (void)ErrMsgRtn(kErrorDesktopNameAlreadyExists, name);
     return;
   }
@@ -694,7 +701,7 @@ void TDeskTops::CmdRename() {
   if (name.isEmpty() || title.isEmpty()) return;
   // Renaming never replaces another desktop; a change of letter case only
   // is a rename of the same file.
-  if (OtherDesktopExists(name, title)) {
+  if (IsDailyFileName(name) || OtherDesktopExists(name, title)) {
     (void)ErrMsgRtn(kErrorDesktopNameAlreadyExists, name);
     return;
   }
@@ -727,6 +734,10 @@ void TDeskTops::CmdSaveAs() {
   TMdiForm* main = MdiFormWindow();
   const QString name = name_->text();
   if (name.isEmpty() || main == nullptr) return;
+  if (IsDailyFileName(name)) {
+    (void)ErrMsgRtn(kErrorDesktopNameAlreadyExists, name);
+    return;
+  }
   // Another desktop of that name is replaced only when the reader agrees.
   if (OtherDesktopExists(name, main->FDesktopTitle) && !QueryMessage(kQueryFileAlreadyExists)) {
     return;

@@ -252,6 +252,26 @@ TEST_F(DesktopDialog, CreateAndRenameNeverReplaceAnotherDesktop) {
       << main_->StatusLine()->text().toStdString();
 }
 
+// The file of the desktop of the day shares the Desktops folder; its name is
+// no desktop's. A desktop saved into it would be listed nowhere, and the
+// next start would drop it, finding no desktop named on its first line.
+TEST_F(DesktopDialog, TheDesktopOfTheDaysFileNameIsNoDesktopName) {
+  const QString daily = GetDeskTopPath(QStringLiteral("Daily.DTP"));
+  for (const int page : {TDeskTops::pgCreate, TDeskTops::pgRename, TDeskTops::pgSaveAs}) {
+    folders_.errors.boxes.shown.clear();
+    folders_.errors.boxes.answers = {Platform::kAnswerYes};
+    TDeskTops dialog;
+    dialog.FormInit(page);
+    if (page == TDeskTops::pgRename) Choose(dialog, QStringLiteral("Gospels"));
+    dialog.NewDeskTopName()->setText(QStringLiteral("daily.dtp"));
+    dialog.CmdOKClick();
+    EXPECT_FALSE(Platform::PathExistsAnyCase(daily)) << page;
+    EXPECT_EQ(main_->FDesktopTitle, QStringLiteral("Study")) << page;
+    EXPECT_TRUE(File_Exists(GetDeskTopPath(QStringLiteral("Gospels")))) << page;
+    EXPECT_EQ(folders_.errors.boxes.shown.size(), 1u) << page << ": message 68";
+  }
+}
+
 // The Desktops folder takes no new file for as long as the dialog's OK runs
 // (an administrator's right to write anyway given up meanwhile).
 void ClickOKWithTheDesktopsFolderReadOnly(TDeskTops& dialog) {
