@@ -19,6 +19,8 @@
 
 #include "core/FormDefaults.h"
 #include "core/StrngLst.h"
+#include "core/VCL_FM.h"
+#include "core/WinSys.h"
 #include "core/WinSysGui.h"
 #include "display/MdiCTL.h"
 #include "display/Mdicform.h"
@@ -532,6 +534,43 @@ TEST_F(ManageDesktopX11, DeleteAsksFirstAndNoKeepsTheDesktop) {
   });
   EXPECT_FALSE(QFile::exists(study)) << "Yes kept the desktop";
   EXPECT_EQ(questions, QStringList(2, QStringLiteral("Delete the desktop \"Evening Study\"?")));
+}
+
+// The reader picks a locked desktop and, asked, keeps to the one on the
+// screen: its name stays the current one in the status line and in the
+// dialog, where the next F6 shows it chosen.
+TEST_F(ManageDesktopX11, NoToALockedDesktopKeepsTheDesktopOnTheScreen) {
+  const QString before = main_->FDesktopTitle;
+  const QString locked = GetDeskTopPath(QStringLiteral("Old Study"));
+  ASSERT_TRUE(
+      SaveToFile({QStringLiteral("RunNumber=1"), QStringLiteral("DeskTop=Old Study")}, locked, false));
+  ASSERT_TRUE(FileReadOnlySet(locked));
+  InTheDesktopDialog([&](TDeskTops& dialog) {
+    QListWidget* list = dialog.DeskTopList();
+    const QList<QListWidgetItem*> found = list->findItems(QStringLiteral("Old Study"), Qt::MatchExactly);
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i) items << list->item(i)->text();
+    ASSERT_EQ(found.size(), 1) << "the Load page lists only " << items.join(u'|').toStdString();
+    ASSERT_TRUE(X11::Click(list->viewport(), list->visualItemRect(found.first()).center()));
+    ASSERT_TRUE(X11::WaitFor([&] { return dialog.CmdOK()->isEnabled(); }, 5000));
+    const size_t shown = boxes_.requests.size();
+    boxes_.Expect(QString(), QStringLiteral("Escape"));
+    (void)X11::Key(QStringLiteral("Return"));  // the question is answered inside
+    // The dialog hides before the question comes.
+    ASSERT_TRUE(X11::WaitFor([&] { return boxes_.requests.size() > shown; })) << "nobody was asked";
+    ASSERT_TRUE(
+        X11::WaitFor([&] { return !dialog.isVisible() && QApplication::activeModalWidget() == nullptr; }));
+    ASSERT_EQ(boxes_.requests.size(), shown + 1);
+    EXPECT_EQ(boxes_.requests.back().buttons, Platform::kBoxYesNo);
+  });
+  EXPECT_EQ(main_->FDesktopTitle, before);
+  EXPECT_TRUE(main_->StatusLine()->text().endsWith(QLatin1Char('[') + before + QLatin1Char(']')))
+      << main_->StatusLine()->text().toStdString();
+  InTheDesktopDialog([&](TDeskTops& dialog) {
+    ASSERT_NE(dialog.DeskTopList()->currentItem(), nullptr);
+    EXPECT_EQ(dialog.DeskTopList()->currentItem()->text(), before);
+  });
+  (void)FileReadOnlyClr(locked);
 }
 
 }  // namespace
