@@ -14,6 +14,7 @@
 #include <QMoveEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QToolButton>
 #include <QWindow>
 #include <algorithm>
 
@@ -571,6 +572,46 @@ TEST_F(ManageDesktopX11, NoToALockedDesktopKeepsTheDesktopOnTheScreen) {
     EXPECT_EQ(dialog.DeskTopList()->currentItem()->text(), before);
   });
   (void)FileReadOnlyClr(locked);
+}
+
+// The reader reads on in a passage window, goes to another desktop and
+// comes back: the history button goes back the way the reader came, nearest
+// passage first.
+TEST_F(ManageDesktopX11, BackAfterADesktopComesBackGoesToThePassagesReadLastFirst) {
+  const QString title = main_->FDesktopTitle;
+  ASSERT_TRUE(SaveToFile({QStringLiteral("RunNumber=1"), QStringLiteral("DeskTop=Other")},
+                         GetDeskTopPath(QStringLiteral("Other")), false));
+  TMdiChild* passage = TextWindow(ctVSN);
+  ASSERT_NE(passage, nullptr);
+  const int32_t start = passage->NoteNmbr;
+  GoTo(*passage, QStringLiteral("Ro 8:3"));
+  ASSERT_FALSE(HasFatalFailure());
+  const int32_t romans8v3 = passage->NoteNmbr;
+  GoTo(*passage, QStringLiteral("John 3:16"));
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_EQ(passage->NoteStack.size(), 2u) << "each passage left is in the history";
+  for (const QString& desktop : {QStringLiteral("Other"), title}) {
+    InTheDesktopDialog([&](TDeskTops& dialog) {
+      QListWidget* list = dialog.DeskTopList();
+      const QList<QListWidgetItem*> found = list->findItems(desktop, Qt::MatchExactly);
+      ASSERT_EQ(found.size(), 1) << desktop.toStdString();
+      ASSERT_TRUE(X11::Click(list->viewport(), list->visualItemRect(found.first()).center()));
+      ASSERT_TRUE(X11::WaitFor([&] { return dialog.CmdOK()->isEnabled(); }, 5000));
+      (void)X11::Key(QStringLiteral("Return"));
+      ASSERT_TRUE(X11::WaitFor([&] { return !dialog.isVisible(); }));
+    });
+    ASSERT_TRUE(X11::WaitFor([&] { return main_->FDesktopTitle == desktop && !IsDesktopLoading(); }));
+  }
+  TMdiChild* back = nullptr;
+  ASSERT_TRUE(X11::WaitFor([&] { return (back = TextWindow(ctVSN)) != nullptr && back->isVisible(); }));
+  ASSERT_EQ(back->NoteNmbr, kJohn3v16);
+  for (const int32_t expected : {romans8v3, start}) {
+    QToolButton* history = back->ToolBarButtons[TBHistory];
+    ASSERT_TRUE(X11::WaitFor([&] { return history->isEnabled(); }));
+    ASSERT_TRUE(X11::Click(history, history->rect().center()));
+    EXPECT_TRUE(X11::WaitFor([&] { return back->NoteNmbr == expected; }, 10000))
+        << "went back to " << back->NoteNmbr << " instead of " << expected;
+  }
 }
 
 }  // namespace
