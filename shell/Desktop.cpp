@@ -738,6 +738,12 @@ void TDeskTops::CmdSaveAs() {
     (void)ErrMsgRtn(kErrorDesktopNameAlreadyExists, name);
     return;
   }
+  // A locked desktop is never replaced: that is told before the question.
+  const QString path = GetDeskTopPath(name);
+  if (IsFileReadOnly(path)) {
+    (void)ErrMsgRtn(kErrorDesktopLocked, path);
+    return;
+  }
   // Another desktop of that name is replaced only when the reader agrees.
   if (OtherDesktopExists(name, main->FDesktopTitle) && !QueryMessage(kQueryFileAlreadyExists)) {
     return;

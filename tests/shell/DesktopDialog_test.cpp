@@ -272,6 +272,21 @@ TEST_F(DesktopDialog, TheDesktopOfTheDaysFileNameIsNoDesktopName) {
   }
 }
 
+// A locked desktop's name typed on the Save As page is told as locked at
+// once, without first asking whether to replace it.
+TEST_F(DesktopDialog, SaveAsOntoALockedDesktopIsRefusedWithoutAQuestion) {
+  const QByteArray prophets = TestSupport::ReadAll(GetDeskTopPath(QStringLiteral("Prophets")));
+  TDeskTops dialog;
+  dialog.FormInit(TDeskTops::pgSaveAs);
+  dialog.NewDeskTopName()->setText(QStringLiteral("Prophets"));
+  folders_.errors.boxes.answers = {Platform::kAnswerYes};
+  dialog.CmdOKClick();
+  ASSERT_EQ(folders_.errors.boxes.shown.size(), 1u);
+  EXPECT_NE(folders_.errors.boxes.shown[0].buttons, Platform::kBoxYesNo) << "asked to replace it";
+  EXPECT_EQ(main_->FDesktopTitle, QStringLiteral("Study"));
+  EXPECT_EQ(TestSupport::ReadAll(GetDeskTopPath(QStringLiteral("Prophets"))), prophets);
+}
+
 // The Desktops folder takes no new file for as long as the dialog's OK runs
 // (an administrator's right to write anyway given up meanwhile).
 void ClickOKWithTheDesktopsFolderReadOnly(TDeskTops& dialog) {
