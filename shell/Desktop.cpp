@@ -116,13 +116,20 @@ void LoadDesktopCompletion() {
 void LoadDesktop(const QString& name, bool merge) {
   TMdiForm* main = MdiFormWindow();
   if (main == nullptr || IsDesktopLoading()) return;
+  const QString previous = main->FDesktopTitle;
   if (name != main->FDesktopTitle) {
     const QString current = GetDeskTopPath(main->FDesktopTitle);
     if (!IsFileReadOnly(current)) EnvDeskTopSave(current);
     main->FDesktopTitle = name;
   }
   const QString path = GetDeskTopPath(main->FDesktopTitle);
-  if (IsFileReadOnly(path) && !QueryMessage(kQueryDeskTopLocked, main->FDesktopTitle)) return;
+  if (IsFileReadOnly(path) && !QueryMessage(kQueryDeskTopLocked, main->FDesktopTitle)) {
+    // The windows on the screen are still those of the desktop the reader
+    // was in: it stays the current one, or their changes would go to the
+    // locked file at the end, which refuses them.
+    main->FDesktopTitle = previous;
+    return;
+  }
   main->FStarted = false;
   EnvDeskTopLoad(path, merge);
   main->FStarted = true;
@@ -311,6 +318,13 @@ constexpr std::array<int, 8> kPageCaptions = {
     kFormLoadDeskTop,   kFormCreateNewDeskTop, kFormDefineDailyDeskTop, kFormLockDeskTop,
     kFormDeleteDeskTop, kFormRenameDeskTop,    kFormSaveDeskTopAs,      kFormMergeDeskTops};
 constexpr std::array<uint8_t, 8> kPageHelp = {54, 71, 28, 55, 29, 87, 90, 69};
+
+// The file that names the desktop of the day lies beside the desktops, and
+// a desktop's path keeps that name as it is: a desktop under it would be
+// listed nowhere and dropped at the next start.
+bool IsDailyFileName(const QString& name) {
+  return CompareFileName(name, QStringLiteral("Daily.DTP")) == 0;
+}
 
 // A desktop file of another desktop under the name, in any letter case.
 bool OtherDesktopExists(const QString& name, const QString& except) {
@@ -620,7 +634,7 @@ void TDeskTops::CmdCreate() {
   const QString name = name_->text();
   if (name.isEmpty() || main == nullptr) return;
   // A new desktop never takes the place of another one.
-  if (OtherDesktopExists(name, QString())) {
+  if (IsDailyFileName(name) || OtherDesktopExists(name, QString())) {
     (void)ErrMsgRtn(kErrorDesktopNameAlreadyExists, name);
     return;
   }
@@ -673,7 +687,9 @@ void TDeskTops::CmdDelete() {
   ClearExcessMessageLines();
   question.replace(QLatin1String("%1"), item->text());
   if (!MessageBox(question, mtConfirmation, 0, caption)) return;
-  (void)SendToRecycleBin(GetDeskTopPath(item->text()));
+  // A file the disk keeps (told by the move) stays listed, as it stays in
+  // the folder.
+  if (!SendToRecycleBin(GetDeskTopPath(item->text()))) return;
   delete item;
   if (list_->count() == 0) close();
 }
@@ -685,7 +701,7 @@ void TDeskTops::CmdRename() {
   if (name.isEmpty() || title.isEmpty()) return;
   // Renaming never replaces another desktop; a change of letter case only
   // is a rename of the same file.
-  if (OtherDesktopExists(name, title)) {
+  if (IsDailyFileName(name) || OtherDesktopExists(name, title)) {
     (void)ErrMsgRtn(kErrorDesktopNameAlreadyExists, name);
     return;
   }
@@ -702,6 +718,15 @@ void TDeskTops::CmdRename() {
     main->FDesktopTitle = name;
     main->StatusUpDt();
   }
+  // The desktop of the day is named in its own file: it follows the rename,
+  // or the next start would find no such desktop and drop the choice.
+  const QString daily = GetDeskTopPath(QStringLiteral("Daily.DTP"));
+  QStringList dailyLines;
+  if (LoadFromFile(dailyLines, daily) && !dailyLines.isEmpty() &&
+      CompareFileName(dailyLines[0], title) == 0) {
+    dailyLines[0] = name;
+    (void)SaveToFile(dailyLines, daily);
+  }
   close();
 }
 
@@ -709,6 +734,16 @@ void TDeskTops::CmdSaveAs() {
   TMdiForm* main = MdiFormWindow();
   const QString name = name_->text();
   if (name.isEmpty() || main == nullptr) return;
+  if (IsDailyFileName(name)) {
+    (void)ErrMsgRtn(kErrorDesktopNameAlreadyExists, name);
+    return;
+  }
+  // A locked desktop is never replaced: that is told before the question.
+  const QString path = GetDeskTopPath(name);
+  if (IsFileReadOnly(path)) {
+    (void)ErrMsgRtn(kErrorDesktopLocked, path);
+    return;
+  }
   // Another desktop of that name is replaced only when the reader agrees.
   if (OtherDesktopExists(name, main->FDesktopTitle) && !QueryMessage(kQueryFileAlreadyExists)) {
     return;

@@ -1,5 +1,7 @@
 #include "shell/Env.h"
 
+#include <algorithm>
+
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
@@ -2269,6 +2271,10 @@ bool EnvLoad(const QStringList& lines, bool merge, const QString& path) {
     if (line == QLatin1String("[MdiChild End]")) {
       state.inRecord = false;
       TDesktopWindowRecord record = state.pending;
+      // The history is written from its last item back to its first; the
+      // items read take their order again.
+      const auto read = std::min<size_t>(record.noteStack.size(), static_cast<size_t>(state.topicEntry + 1));
+      std::reverse(record.noteStack.begin(), record.noteStack.begin() + static_cast<std::ptrdiff_t>(read));
       CheckVerseListCounts(record);
       main.FWindowRecords.push_back(record);
       // Each window costs time and memory to make: a desktop opens a

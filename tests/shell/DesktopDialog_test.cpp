@@ -252,6 +252,41 @@ TEST_F(DesktopDialog, CreateAndRenameNeverReplaceAnotherDesktop) {
       << main_->StatusLine()->text().toStdString();
 }
 
+// The file of the desktop of the day shares the Desktops folder; its name is
+// no desktop's. A desktop saved into it would be listed nowhere, and the
+// next start would drop it, finding no desktop named on its first line.
+TEST_F(DesktopDialog, TheDesktopOfTheDaysFileNameIsNoDesktopName) {
+  const QString daily = GetDeskTopPath(QStringLiteral("Daily.DTP"));
+  for (const int page : {TDeskTops::pgCreate, TDeskTops::pgRename, TDeskTops::pgSaveAs}) {
+    folders_.errors.boxes.shown.clear();
+    folders_.errors.boxes.answers = {Platform::kAnswerYes};
+    TDeskTops dialog;
+    dialog.FormInit(page);
+    if (page == TDeskTops::pgRename) Choose(dialog, QStringLiteral("Gospels"));
+    dialog.NewDeskTopName()->setText(QStringLiteral("daily.dtp"));
+    dialog.CmdOKClick();
+    EXPECT_FALSE(Platform::PathExistsAnyCase(daily)) << page;
+    EXPECT_EQ(main_->FDesktopTitle, QStringLiteral("Study")) << page;
+    EXPECT_TRUE(File_Exists(GetDeskTopPath(QStringLiteral("Gospels")))) << page;
+    EXPECT_EQ(folders_.errors.boxes.shown.size(), 1u) << page << ": message 68";
+  }
+}
+
+// A locked desktop's name typed on the Save As page is told as locked at
+// once, without first asking whether to replace it.
+TEST_F(DesktopDialog, SaveAsOntoALockedDesktopIsRefusedWithoutAQuestion) {
+  const QByteArray prophets = TestSupport::ReadAll(GetDeskTopPath(QStringLiteral("Prophets")));
+  TDeskTops dialog;
+  dialog.FormInit(TDeskTops::pgSaveAs);
+  dialog.NewDeskTopName()->setText(QStringLiteral("Prophets"));
+  folders_.errors.boxes.answers = {Platform::kAnswerYes};
+  dialog.CmdOKClick();
+  ASSERT_EQ(folders_.errors.boxes.shown.size(), 1u);
+  EXPECT_NE(folders_.errors.boxes.shown[0].buttons, Platform::kBoxYesNo) << "asked to replace it";
+  EXPECT_EQ(main_->FDesktopTitle, QStringLiteral("Study"));
+  EXPECT_EQ(TestSupport::ReadAll(GetDeskTopPath(QStringLiteral("Prophets"))), prophets);
+}
+
 // The Desktops folder takes no new file for as long as the dialog's OK runs
 // (an administrator's right to write anyway given up meanwhile).
 void ClickOKWithTheDesktopsFolderReadOnly(TDeskTops& dialog) {
@@ -285,6 +320,24 @@ TEST_F(DesktopDialog, ACreateOrSaveAsTheDiskRefusesKeepsTheCurrentDesktop) {
     EXPECT_FALSE(Platform::PathExistsAnyCase(GetDeskTopPath(QStringLiteral("Psalms")))) << page;
     EXPECT_EQ(TestSupport::ReadAll(GetDeskTopPath(QStringLiteral("Study"))), study) << page;
   }
+}
+
+// A desktop the disk will not let go stays in the list, as it stays in the
+// folder; one that goes leaves both.
+TEST_F(DesktopDialog, ADeletedDesktopLeavesTheListOnlyWhenItsFileWent) {
+  TDeskTops dialog;
+  dialog.FormInit(TDeskTops::pgDelete);
+  Choose(dialog, QStringLiteral("Gospels"));
+  folders_.errors.boxes.answers = {Platform::kAnswerYes};
+  ClickOKWithTheDesktopsFolderReadOnly(dialog);
+  EXPECT_TRUE(File_Exists(GetDeskTopPath(QStringLiteral("Gospels"))));
+  EXPECT_EQ(Items(dialog), (QStringList{QStringLiteral("Gospels"), QStringLiteral("Lumvera Bible DeskTop")}));
+  EXPECT_EQ(folders_.errors.boxes.shown.size(), 2u) << "the question, then why the file stayed";
+  Choose(dialog, QStringLiteral("Gospels"));
+  folders_.errors.boxes.answers = {Platform::kAnswerYes};
+  dialog.CmdOKClick();
+  EXPECT_FALSE(File_Exists(GetDeskTopPath(QStringLiteral("Gospels"))));
+  EXPECT_EQ(Items(dialog), QStringList{QStringLiteral("Lumvera Bible DeskTop")});
 }
 
 // A rename the disk refuses shows only its own reason, not that the name is
@@ -376,6 +429,29 @@ TEST_F(DesktopDialog, TheDesktopOfTheDayIsChosenOrTakenBack) {
   EXPECT_FALSE(File_Exists(daily));
 }
 
+// The desktop of the day keeps that place under its new name: a choice that
+// named the old one would be dropped as gone at the next start.
+TEST_F(DesktopDialog, TheDesktopOfTheDayStaysChosenWhenRenamed) {
+  const QString daily = GetDeskTopPath(QStringLiteral("Daily.DTP"));
+  ASSERT_TRUE(SaveToFile({QStringLiteral("Gospels"), QStringLiteral("2026/12/01")}, daily, false));
+  TDeskTops dialog;
+  dialog.FormInit(TDeskTops::pgRename);
+  Choose(dialog, QStringLiteral("Gospels"));
+  dialog.NewDeskTopName()->setText(QStringLiteral("Evangelists"));
+  dialog.CmdOKClick();
+  ASSERT_TRUE(File_Exists(GetDeskTopPath(QStringLiteral("Evangelists"))));
+  QStringList lines;
+  ASSERT_TRUE(LoadFromFile(lines, daily));
+  EXPECT_EQ(lines, (QStringList{QStringLiteral("Evangelists"), QStringLiteral("2026/12/01")}));
+  // Another desktop's rename leaves the choice alone.
+  dialog.FormInit(TDeskTops::pgRename);
+  Choose(dialog, QStringLiteral("Study"));
+  dialog.NewDeskTopName()->setText(QStringLiteral("Notes"));
+  dialog.CmdOKClick();
+  ASSERT_TRUE(LoadFromFile(lines, daily));
+  EXPECT_EQ(lines.value(0), QStringLiteral("Evangelists"));
+}
+
 // A desktop of the day the disk will not take (here a folder stands in the
 // file's place) is told, not dropped without a word.
 TEST_F(DesktopDialog, ADesktopOfTheDayThatCannotBeSavedIsTold) {
@@ -405,6 +481,25 @@ TEST_F(DesktopDialog, LockingTheCurrentDesktopSavesItAndSwitchesToTheDefault) {
   Choose(dialog, QStringLiteral("Prophets"));
   EXPECT_FALSE(IsFileReadOnly(GetDeskTopPath(QStringLiteral("Prophets"))));
   EXPECT_EQ(dialog.DeskTopList()->currentItem()->text(), QStringLiteral("Prophets"));
+}
+
+// The reader who declines to open a locked desktop goes on in the desktop
+// on the screen: its name stays the current one, so that the status line,
+// the dialog and the save at the end name the windows the reader sees.
+TEST_F(DesktopDialog, DecliningALockedDesktopKeepsTheCurrentOne) {
+  ASSERT_EQ(LoadMessages(TestSupport::ShippedMessagesFile()), lmLoaded);
+  struct TMessagesLoaded {
+    ~TMessagesLoaded() { FinalMsgs(); }
+  } messages;
+  folders_.errors.boxes.answers = {Platform::kAnswerNo};
+  LoadDesktop(QStringLiteral("Prophets"), false);
+  ASSERT_EQ(folders_.errors.boxes.shown.size(), 1u) << "query 319";
+  EXPECT_EQ(folders_.errors.boxes.shown[0].buttons, Platform::kBoxYesNo);
+  EXPECT_EQ(main_->FDesktopTitle, QStringLiteral("Study"));
+  TDeskTops dialog;
+  dialog.FormInit(TDeskTops::pgLoad);
+  ASSERT_NE(dialog.DeskTopList()->currentItem(), nullptr);
+  EXPECT_EQ(dialog.DeskTopList()->currentItem()->text(), QStringLiteral("Study"));
 }
 
 // The default desktop's devotional window opens at the note of the day,

@@ -14,11 +14,14 @@
 #include <QMoveEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QToolButton>
 #include <QWindow>
 #include <algorithm>
 
 #include "core/FormDefaults.h"
 #include "core/StrngLst.h"
+#include "core/VCL_FM.h"
+#include "core/WinSys.h"
 #include "core/WinSysGui.h"
 #include "display/MdiCTL.h"
 #include "display/Mdicform.h"
@@ -532,6 +535,83 @@ TEST_F(ManageDesktopX11, DeleteAsksFirstAndNoKeepsTheDesktop) {
   });
   EXPECT_FALSE(QFile::exists(study)) << "Yes kept the desktop";
   EXPECT_EQ(questions, QStringList(2, QStringLiteral("Delete the desktop \"Evening Study\"?")));
+}
+
+// The reader picks a locked desktop and, asked, keeps to the one on the
+// screen: its name stays the current one in the status line and in the
+// dialog, where the next F6 shows it chosen.
+TEST_F(ManageDesktopX11, NoToALockedDesktopKeepsTheDesktopOnTheScreen) {
+  const QString before = main_->FDesktopTitle;
+  const QString locked = GetDeskTopPath(QStringLiteral("Old Study"));
+  ASSERT_TRUE(
+      SaveToFile({QStringLiteral("RunNumber=1"), QStringLiteral("DeskTop=Old Study")}, locked, false));
+  ASSERT_TRUE(FileReadOnlySet(locked));
+  InTheDesktopDialog([&](TDeskTops& dialog) {
+    QListWidget* list = dialog.DeskTopList();
+    const QList<QListWidgetItem*> found = list->findItems(QStringLiteral("Old Study"), Qt::MatchExactly);
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i) items << list->item(i)->text();
+    ASSERT_EQ(found.size(), 1) << "the Load page lists only " << items.join(u'|').toStdString();
+    ASSERT_TRUE(X11::Click(list->viewport(), list->visualItemRect(found.first()).center()));
+    ASSERT_TRUE(X11::WaitFor([&] { return dialog.CmdOK()->isEnabled(); }, 5000));
+    const size_t shown = boxes_.requests.size();
+    boxes_.Expect(QString(), QStringLiteral("Escape"));
+    (void)X11::Key(QStringLiteral("Return"));  // the question is answered inside
+    // The dialog hides before the question comes.
+    ASSERT_TRUE(X11::WaitFor([&] { return boxes_.requests.size() > shown; })) << "nobody was asked";
+    ASSERT_TRUE(
+        X11::WaitFor([&] { return !dialog.isVisible() && QApplication::activeModalWidget() == nullptr; }));
+    ASSERT_EQ(boxes_.requests.size(), shown + 1);
+    EXPECT_EQ(boxes_.requests.back().buttons, Platform::kBoxYesNo);
+  });
+  EXPECT_EQ(main_->FDesktopTitle, before);
+  EXPECT_TRUE(main_->StatusLine()->text().endsWith(QLatin1Char('[') + before + QLatin1Char(']')))
+      << main_->StatusLine()->text().toStdString();
+  InTheDesktopDialog([&](TDeskTops& dialog) {
+    ASSERT_NE(dialog.DeskTopList()->currentItem(), nullptr);
+    EXPECT_EQ(dialog.DeskTopList()->currentItem()->text(), before);
+  });
+  (void)FileReadOnlyClr(locked);
+}
+
+// The reader reads on in a passage window, goes to another desktop and
+// comes back: the history button goes back the way the reader came, nearest
+// passage first.
+TEST_F(ManageDesktopX11, BackAfterADesktopComesBackGoesToThePassagesReadLastFirst) {
+  const QString title = main_->FDesktopTitle;
+  ASSERT_TRUE(SaveToFile({QStringLiteral("RunNumber=1"), QStringLiteral("DeskTop=Other")},
+                         GetDeskTopPath(QStringLiteral("Other")), false));
+  TMdiChild* passage = TextWindow(ctVSN);
+  ASSERT_NE(passage, nullptr);
+  const int32_t start = passage->NoteNmbr;
+  GoTo(*passage, QStringLiteral("Ro 8:3"));
+  ASSERT_FALSE(HasFatalFailure());
+  const int32_t romans8v3 = passage->NoteNmbr;
+  GoTo(*passage, QStringLiteral("John 3:16"));
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_EQ(passage->NoteStack.size(), 2u) << "each passage left is in the history";
+  for (const QString& desktop : {QStringLiteral("Other"), title}) {
+    InTheDesktopDialog([&](TDeskTops& dialog) {
+      QListWidget* list = dialog.DeskTopList();
+      const QList<QListWidgetItem*> found = list->findItems(desktop, Qt::MatchExactly);
+      ASSERT_EQ(found.size(), 1) << desktop.toStdString();
+      ASSERT_TRUE(X11::Click(list->viewport(), list->visualItemRect(found.first()).center()));
+      ASSERT_TRUE(X11::WaitFor([&] { return dialog.CmdOK()->isEnabled(); }, 5000));
+      (void)X11::Key(QStringLiteral("Return"));
+      ASSERT_TRUE(X11::WaitFor([&] { return !dialog.isVisible(); }));
+    });
+    ASSERT_TRUE(X11::WaitFor([&] { return main_->FDesktopTitle == desktop && !IsDesktopLoading(); }));
+  }
+  TMdiChild* back = nullptr;
+  ASSERT_TRUE(X11::WaitFor([&] { return (back = TextWindow(ctVSN)) != nullptr && back->isVisible(); }));
+  ASSERT_EQ(back->NoteNmbr, kJohn3v16);
+  for (const int32_t expected : {romans8v3, start}) {
+    QToolButton* history = back->ToolBarButtons[TBHistory];
+    ASSERT_TRUE(X11::WaitFor([&] { return history->isEnabled(); }));
+    ASSERT_TRUE(X11::Click(history, history->rect().center()));
+    EXPECT_TRUE(X11::WaitFor([&] { return back->NoteNmbr == expected; }, 10000))
+        << "went back to " << back->NoteNmbr << " instead of " << expected;
+  }
 }
 
 }  // namespace

@@ -794,6 +794,31 @@ TEST_F(EnvLoadTest, WindowsOfModulesNotInstalledStayInTheDesktop) {
   EXPECT_TRUE(boxes[0].contains(QStringLiteral("not installed (OldBible)"))) << boxes[0].toStdString();
 }
 
+// A window's history is written from its last item back to its first: the
+// load puts it in its order again, so that Back goes to the same items after
+// any number of saves and loads.
+TEST_F(EnvLoadTest, AWindowsHistoryComesBackInItsOrder) {
+  std::vector<TDesktopWindowRecord>& made = RecordWindowsMade();
+  TDesktopWindowRecord record;
+  record.formId = ctVSN;
+  for (const char* caption : {"A", "B", "C"}) {
+    TState entry;
+    entry.TopicCaption = QLatin1String(caption);
+    record.noteStack.push_back(entry);
+  }
+  QStringList lines = EnvChildSave(record);
+  EXPECT_TRUE(EnvLoad(lines, false, OwnDesktop("History.Usr")));
+  ASSERT_EQ(made.size(), 1u);
+  lines = EnvChildSave(made[0]);
+  EXPECT_TRUE(EnvLoad(lines, false, OwnDesktop("History.Usr")));
+  ASSERT_EQ(made.size(), 2u);
+  for (const TDesktopWindowRecord& loaded : made) {
+    QStringList captions;
+    for (const TState& entry : loaded.noteStack) captions << entry.TopicCaption;
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}));
+  }
+}
+
 // A desktop cut short inside a window's record (a full disk, a copy stopped
 // midway), or damaged inside one, is told: the half record makes no window.
 TEST_F(EnvLoadTest, ADesktopCutShortInsideAWindowIsTold) {
