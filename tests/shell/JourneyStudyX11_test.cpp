@@ -59,6 +59,12 @@ class StudyJourney : public Journey {
         << "the click did not give the window the keys";
   }
 
+  // The note pointer of the bundled commentary, -1 when it is not there.
+  static int32_t CommentaryNotePtr() {
+    ScopedCatalogueCursor cursor(BibleCtl.get());
+    return BibleCtl->FindActiveModule(QStringLiteral("MHCC")) ? BibleCtl->GetModuleNotePtr() : -1;
+  }
+
   // The commentary chosen from Select Note of the passage window's pop-up
   // menu, with the pointer.
   static void ChooseTheCommentary(TMdiChild& passage) {
@@ -460,11 +466,7 @@ TEST_F(StudyJourney, TheCommentaryBesideTheBibleKeepsInStep) {
   ASSERT_NE(passage, nullptr);
   GoTo(*passage, QStringLiteral("John 3:16"));
   if (HasFatalFailure()) return;
-  int32_t mhcc = -1;
-  {
-    ScopedCatalogueCursor cursor(BibleCtl.get());
-    if (BibleCtl->FindActiveModule(QStringLiteral("MHCC"))) mhcc = BibleCtl->GetModuleNotePtr();
-  }
+  const int32_t mhcc = CommentaryNotePtr();
   ASSERT_GE(mhcc, 0);
 
   ChooseTheCommentary(*passage);
@@ -814,11 +816,7 @@ TEST_F(StudyJourney, TheCommentaryChosenAgainAtAVerseWithoutANoteShowsItsSection
   ASSERT_NE(passage, nullptr);
   GoTo(*passage, QStringLiteral("John 3:16"));
   if (HasFatalFailure()) return;
-  int32_t mhcc = -1;
-  {
-    ScopedCatalogueCursor cursor(BibleCtl.get());
-    if (BibleCtl->FindActiveModule(QStringLiteral("MHCC"))) mhcc = BibleCtl->GetModuleNotePtr();
-  }
+  const int32_t mhcc = CommentaryNotePtr();
   ASSERT_GE(mhcc, 0);
   ChooseTheCommentary(*passage);
   if (HasFatalFailure()) return;
