@@ -9,6 +9,7 @@
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QGroupBox>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -58,6 +59,22 @@ void TPanel::paintEvent(QPaintEvent* event) {
   if (caption_.isEmpty()) return;
   QPainter painter(this);
   painter.drawText(contentsRect(), Qt::AlignCenter, caption_);
+}
+
+// ---- Check list box ----------------------------------------------------------
+
+void TCheckListBox::TickOnNameClick() {
+  connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+    const bool onName = item == pressedItem_ && item->checkState() == pressedCheck_;
+    pressedItem_ = nullptr;
+    if (onName) item->setCheckState(pressedCheck_ == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+  });
+}
+
+void TCheckListBox::mousePressEvent(QMouseEvent* event) {
+  pressedItem_ = itemAt(event->position().toPoint());
+  if (pressedItem_ != nullptr) pressedCheck_ = pressedItem_->checkState();
+  QListWidget::mousePressEvent(event);
 }
 
 // ---- Caption accessors ------------------------------------------------------

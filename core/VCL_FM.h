@@ -58,6 +58,18 @@ class TPanel : public QFrame {
 class TCheckListBox : public QListWidget {
  public:
   using QListWidget::QListWidget;
+  // From now on a click on an item's text turns its tick over, as a click
+  // on its box does.
+  void TickOnNameClick();
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+
+ private:
+  // The item a mouse press was on, and its tick then: a click that ends with
+  // the tick unchanged did not land on the box.
+  QListWidgetItem* pressedItem_ = nullptr;
+  Qt::CheckState pressedCheck_ = Qt::Unchecked;
 };
 
 // ---- Caption accessors ------------------------------------------------------

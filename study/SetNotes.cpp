@@ -2,7 +2,6 @@
 
 #include <QKeyEvent>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QTabBar>
 #include <QToolButton>
@@ -72,14 +71,8 @@ TSelectNotes::TSelectNotes(QWidget* parent) : TForm(parent) {
   }
   list_->installEventFilter(this);
   // A click on a module's name turns its tick over as a click on its box
-  // does; the box's own click has already turned it over when the click
-  // ends.
-  list_->viewport()->installEventFilter(this);
-  connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-    const bool onName = item == pressedItem_ && item->checkState() == pressedCheck_;
-    pressedItem_ = nullptr;
-    if (onName) item->setCheckState(pressedCheck_ == Qt::Checked ? Qt::Unchecked : Qt::Checked);
-  });
+  // does.
+  list_->TickOnNameClick();
   connect(tabs_, &QTabBar::currentChanged, this, [this] { SelectItemChange(); });
   connect(list_, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
     if (filling_ || item->checkState() != Qt::Checked) return;
@@ -192,10 +185,6 @@ void TSelectNotes::ToggleCurrent() {
 }
 
 bool TSelectNotes::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == list_->viewport() && event->type() == QEvent::MouseButtonPress) {
-    pressedItem_ = list_->itemAt(static_cast<QMouseEvent*>(event)->position().toPoint());
-    if (pressedItem_ != nullptr) pressedCheck_ = pressedItem_->checkState();
-  }
   if (watched == list_ && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Space) {

@@ -65,9 +65,6 @@ class TSelectNotes : public TForm {
   TNotesTabLists lists_;
   int listHeight_ = 0;
   bool filling_ = false;
-  // The module a click began on, and its tick then.
-  QListWidgetItem* pressedItem_ = nullptr;
-  Qt::CheckState pressedCheck_ = Qt::Unchecked;
 };
 
 // The main menu's Selection Preferences, over the main window.

@@ -8,7 +8,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -181,14 +180,8 @@ TSearchDialog::TSearchDialog(QWidget* parent) : TForm(parent) {
     SelectModule(row);
     EnableSearchRange();
   });
-  // A click on a module's name chooses it as a click on its box does; the
-  // box's own click has already turned the check over when the click ends.
-  modules_->viewport()->installEventFilter(this);
-  connect(modules_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-    const bool onName = item == pressedItem_ && item->checkState() == pressedCheck_;
-    pressedItem_ = nullptr;
-    if (onName) item->setCheckState(pressedCheck_ == Qt::Checked ? Qt::Unchecked : Qt::Checked);
-  });
+  // A click on a module's name chooses it as a click on its box does.
+  modules_->TickOnNameClick();
   connect(modules_, &QListWidget::currentRowChanged, this, [this](int row) {
     if (!filling_ && row >= 0) SelectModule(row);
   });
@@ -500,10 +493,6 @@ void TSearchDialog::DLTextChange() {
 }
 
 bool TSearchDialog::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::MouseButtonPress && watched == modules_->viewport()) {
-    pressedItem_ = modules_->itemAt(static_cast<QMouseEvent*>(event)->position().toPoint());
-    if (pressedItem_ != nullptr) pressedCheck_ = pressedItem_->checkState();
-  }
   if (event->type() == QEvent::KeyPress && (watched == text_ || watched == text_->lineEdit())) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Up || key == Qt::Key_Down) {

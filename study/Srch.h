@@ -141,8 +141,6 @@ class TSearchDialog : public TForm {
   bool working_ = false;          // OK's searches are running
   bool greekFontSwitch_ = false;  // the query box of a Greek module follows the letters typed
   bool filling_ = false;          // the list is being filled: its check signals are not the reader's
-  QListWidgetItem* pressedItem_ = nullptr;       // the module a mouse press in the list was on
-  Qt::CheckState pressedCheck_ = Qt::Unchecked;  // and its check at that moment
 };
 
 // The search dialog as the menu and the tool bar ask for it, over the main
