@@ -61,8 +61,8 @@ QString DesktopFileName(const QString& typed) {
 
 QString GetDeskTopPath(const QString& name) {
   QString path = UDPath + QStringLiteral("Desktops") + PathDelimiter + name;
-  if (CompareFileName(name, QStringLiteral("Daily.DTP")) != 0 &&
-      CompareFileName(name, QStringLiteral("*.Usr")) != 0 && !HasUsrExtension(name)) {
+  if (CompareFileName(name, kDailyDesktopFile) != 0 && CompareFileName(name, QStringLiteral("*.Usr")) != 0 &&
+      !HasUsrExtension(name)) {
     path += QStringLiteral(".Usr");
   }
   return path;
@@ -323,7 +323,7 @@ constexpr std::array<uint8_t, 8> kPageHelp = {54, 71, 28, 55, 29, 87, 90, 69};
 // a desktop's path keeps that name as it is: a desktop under it would be
 // listed nowhere and dropped at the next start.
 bool IsDailyFileName(const QString& name) {
-  return CompareFileName(name, QStringLiteral("Daily.DTP")) == 0;
+  return CompareFileName(name, kDailyDesktopFile) == 0;
 }
 
 // A desktop file of another desktop under the name, in any letter case.
@@ -499,7 +499,7 @@ void TDeskTops::FormInitial() {
       QStringList lines;
       dailyDesktopName_.clear();
       dailyDate_.clear();
-      if (LoadFromFile(lines, GetDeskTopPath(QStringLiteral("Daily.DTP")))) {
+      if (LoadFromFile(lines, GetDeskTopPath(kDailyDesktopFile))) {
         dailyDesktopName_ = lines.value(0);
         dailyDate_ = lines.value(1);
       }
@@ -643,7 +643,7 @@ void TDeskTops::CmdCreate() {
 }
 
 void TDeskTops::CmdDaily() {
-  const QString daily = GetDeskTopPath(QStringLiteral("Daily.DTP"));
+  const QString daily = GetDeskTopPath(kDailyDesktopFile);
   const QString title = SelectedTitle();
   // A choice the disk refuses is told by the save; the choice made before
   // stays as it was.
@@ -720,7 +720,7 @@ void TDeskTops::CmdRename() {
   }
   // The desktop of the day is named in its own file: it follows the rename,
   // or the next start would find no such desktop and drop the choice.
-  const QString daily = GetDeskTopPath(QStringLiteral("Daily.DTP"));
+  const QString daily = GetDeskTopPath(kDailyDesktopFile);
   QStringList dailyLines;
   if (LoadFromFile(dailyLines, daily) && !dailyLines.isEmpty() &&
       CompareFileName(dailyLines[0], title) == 0) {

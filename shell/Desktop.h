@@ -17,6 +17,8 @@ class QTabBar;
 // UDPath + "Desktops" + delimiter + name, with ".Usr" appended unless the
 // name is "Daily.DTP" or "*.Usr" or already ends in ".Usr" (any case).
 QString GetDeskTopPath(const QString& name);
+// The file beside the desktops that names the desktop of the day.
+inline const QString kDailyDesktopFile = QStringLiteral("Daily.DTP");
 // ".Usr" files and "Desktop.Idt" (any case).
 bool IsValidDeskTopFileName(const QString& name);
 // Line 2 of the desktop file is "DeskTop=" + the name without extension.

@@ -2452,7 +2452,7 @@ void EnvDeskTopSetUp(bool daily) {
   }
   bool found = false;
   if (daily) {
-    const QString dailyFile = GetDeskTopPath(QStringLiteral("Daily.DTP"));
+    const QString dailyFile = GetDeskTopPath(kDailyDesktopFile);
     QStringList lines;
     if (LoadFromFile(lines, dailyFile) && !lines.isEmpty()) {
       const QString today = QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd"));
